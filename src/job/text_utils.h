@@ -1,0 +1,17 @@
+// Small text and file routines shared by the job and the dialogue.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+bool fileExists(std::string_view name);      // any entry a directory search finds
+std::uint16_t lastSearchError();             // the DOS error code of fileExists's search
+std::string upperCase(std::string_view text);
+std::string lowerCase(std::string_view text);
+std::string twoDigits(std::uint16_t number);
+std::string blanks(int count);
+std::string trimLeadingBlanks(std::string_view text);
+std::string hexByte(std::uint8_t number);
+std::string environmentValue(std::string_view name);
+std::int32_t wholeNumber(std::string_view text);

@@ -1,0 +1,99 @@
+// The DOS view of the host file system: drives, paths with either separator, 8.3
+// names, directory searches with attribute masks, file handles, attributes, packed
+// dates and free space. Everything above the platform layer reaches files here.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dos_error.h"
+
+namespace platform {
+
+// ---- drives and current directories --------------------------------------------
+// Reads PAKPOST_DRIVES ("A=/mnt/floppy;D=/srv/packet"); C: is the host root and its
+// current directory the host's working directory. Called once by platformStart.
+void initDrives();
+char currentDrive();                       // 'A'..'Z'
+DosError setCurrentDrive(char letter);     // invalidDrive for a letter without a drive
+bool driveExists(char letter);
+// Full DOS path of the current directory of a drive (0 = current, 1 = A, ...), with
+// its drive letter: "C:\" for a root, "C:\HOME\HAM" otherwise (no trailing "\").
+DosResult<std::string> currentDirectory(int drive = 0);
+// Changes the current directory; a leading drive letter makes that drive current too.
+DosError changeDirectory(std::string_view path);
+
+// ---- names and paths -----------------------------------------------------------
+bool isSeparator(char c);                  // '\' or '/'
+int lastSeparator(std::string_view s);     // 1-based position of the last separator, 0 if none
+bool containsSeparator(std::string_view s);
+std::string dosNameOf(std::string_view hostName);     // antenna_design_v2.zip -> ANTENNA_.ZIP
+std::string dosPatternOf(std::string_view pattern);   // made like a DOS name, '*' and '?' kept
+bool matchesPattern(std::string_view dosPattern, std::string_view dosName);
+// The full DOS form of a path: drive, directories from the root, "." and ".." resolved,
+// '\' separators, a to z in capitals; existing components by their DOS names.
+std::string fullPath(std::string_view path);
+// Host path of an existing entry, found component by component by the lookup rules.
+DosResult<std::string> hostPathOf(std::string_view dosPath);
+// Host path at which to create a file: the directory part must exist (pathNotFound
+// otherwise); an existing entry is reached as by hostPathOf, a new one keeps the name given.
+DosResult<std::string> hostPathForCreate(std::string_view dosPath);
+// "C:" followed by a host path with '\' separators, so a host path can be handed on.
+std::string dosPathOfHost(std::string_view hostPath);
+
+// ---- attributes and dates ------------------------------------------------------
+enum : std::uint8_t {
+    attrReadOnly = 0x01,
+    attrHidden = 0x02,
+    attrSystem = 0x04,
+    attrVolume = 0x08,
+    attrDirectory = 0x10,
+    attrArchive = 0x20,
+    attrAnyFile = 0x3F,
+};
+DosResult<std::uint8_t> getAttributes(std::string_view path);
+DosError setAttributes(std::string_view path, std::uint8_t attr);
+// Packed DOS date (high 16 bits) and time (low 16 bits) of a host time, local time,
+// years clamped to 1980..2107.
+std::uint32_t packedDosTime(std::time_t t);
+
+// ---- directory search (find first / find next) ---------------------------------
+struct SearchRec {
+    std::uint8_t attr = 0;
+    std::uint32_t time = 0;    // packed DOS date and time
+    std::int32_t size = 0;
+    char name[13] = {};        // DOS name, NUL-terminated
+    // The layer's own state of the search.
+    std::vector<std::string> pending;
+    std::string directory;
+    std::size_t next = 0;
+};
+// Searches with DOS rules: ordinary files always match; hidden, system and directory
+// entries only when their bit is in the mask. Errors: fileNotFound / noMoreFiles when
+// nothing matches, pathNotFound for a missing directory, invalidDrive.
+DosError findFirst(std::string_view pathWithPattern, std::uint8_t attrMask, SearchRec& rec);
+DosError findNext(SearchRec& rec);
+
+// ---- file handles ----------------------------------------------------------------
+enum class OpenMode : std::uint8_t { read = 0, write = 1, readWrite = 2 };
+enum class SeekOrigin : std::uint8_t { start = 0, current = 1, end = 2 };
+// "NUL" and (while expanded memory is enabled) "EMMXXXX0" are devices.
+DosResult<std::uint16_t> openFile(std::string_view path, OpenMode mode);
+DosResult<std::uint16_t> createFile(std::string_view path, std::uint8_t attr);
+DosResult<std::uint32_t> readFile(std::uint16_t handle, void* buffer, std::uint32_t count);
+// A short count means the disk is full; the caller decides what that means.
+DosResult<std::uint32_t> writeFile(std::uint16_t handle, const void* buffer, std::uint32_t count);
+DosResult<std::uint32_t> seekFile(std::uint16_t handle, std::int32_t offset, SeekOrigin origin);
+DosError truncateFile(std::uint16_t handle);   // cut the file at its current position
+DosResult<std::uint16_t> duplicateHandle(std::uint16_t handle);
+DosError closeFile(std::uint16_t handle);
+DosError deleteFile(std::string_view path);
+
+// Free bytes of a drive (0 = current, 1 = A) for an unprivileged user, capped at
+// 2,147,483,647; -1 for an invalid drive.
+std::int32_t diskFree(int drive);
+
+} // namespace platform

@@ -1,0 +1,19 @@
+// The program's environment and parameters, as MS-DOS gave them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Called once by platformStart. When the host has no COMSPEC the layer supplies
+// the path of our own command processor; an empty COMSPEC stays empty.
+void initEnvironment(int argc, char** argv, char** envp);
+// The entries "NAME=value" in order.
+const std::vector<std::string>& environmentEntries();
+int paramCount();                 // parameters after the program name
+std::string paramStr(int index);  // 1-based; 0 gives the program path; out of range gives ""
+// DOS path of the command processor built beside the program (pakpost-command).
+std::string defaultCommandProcessor();
+
+} // namespace platform

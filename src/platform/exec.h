@@ -1,0 +1,21 @@
+// Running a child program, as DOS EXEC did.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace platform {
+
+// Resolves the DOS program path, splits the tail at blanks and tabs into argv and runs
+// the child with posix_spawn in the current directory, waiting for it. 0 when the child
+// was loaded and ran; otherwise 2 not found, 5 not executable, 8 no memory, 11 bad format.
+std::uint16_t execProgram(std::string_view programPath, std::string_view commandTail);
+int childExitCode();   // the exit code of the last child, as DOS function 4Dh gave it
+
+// The run time's interrupt vectors: giving them back hands the terminal over in its
+// normal mode with the default signal dispositions; taking them again sets the terminal
+// up once more and redraws the whole screen. Nested calls count.
+void giveVectorsBack();
+void takeVectorsAgain();
+
+} // namespace platform

@@ -1,0 +1,18 @@
+// The mouse driver over the terminal's mouse reporting. Positions are in eighths of a
+// character cell, as INT 33h gave them.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+bool mouseVectorInstalled();                          // a driver is hooked in at all
+std::uint16_t mouseReset();                           // function 0: 0xFFFF present, 0 absent
+void mouseReadState(std::uint16_t& buttons, std::uint16_t& x, std::uint16_t& y); // function 3
+void mouseSetPosition(std::uint16_t x, std::uint16_t y);                          // function 4
+std::uint16_t mousePressCount(std::uint16_t button);  // function 5: presses since the last ask
+
+// Tests switch the mouse on without a terminal (reports then come through feedInput).
+void mouseEnableForTests(bool present);
+
+} // namespace platform
