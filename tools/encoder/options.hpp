@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace pakpost::encoder {
+
+// The command line: 7plus FILE [-y] [-t STRING] [-sb BYTES], options in any order.
+struct Options {
+    std::string file;
+    std::uint64_t part_size = 0; // 0: no -sb given
+    std::optional<std::string> terminator;
+};
+
+struct OptionsResult {
+    Options options;
+    std::string error; // empty when the command line was understood
+};
+
+OptionsResult parse_options(int argc, const char* const* argv);
+
+} // namespace pakpost::encoder
