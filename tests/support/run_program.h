@@ -1,0 +1,85 @@
+// Runs a built program as a user would: in a directory, with an environment and standard
+// input of the test's choosing; gives back its exit code and everything it wrote.
+#pragma once
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+struct ProgramRun {
+    int exitCode = -1;
+    std::string output;   // standard output and standard error together
+};
+
+struct ProgramSpec {
+    std::string program;                 // path of the binary
+    std::vector<std::string> args;       // after the program name
+    std::string directory;               // current directory of the child; empty keeps ours
+    std::vector<std::string> env;        // "NAME=value" set on top of ours ("NAME=" empties it)
+    std::vector<std::string> unset;      // names removed from ours
+    std::string input;                   // standard input
+};
+
+inline std::string buildPath(const std::string& name) { return std::string(PAKPOST_BUILD_DIR) + "/" + name; }
+
+inline std::vector<std::string> childEnvironment(const ProgramSpec& spec) {
+    std::vector<std::string> result;
+    for (char** e = environ; *e; ++e) {
+        std::string entry = *e;
+        std::string name = entry.substr(0, entry.find('='));
+        bool drop = false;
+        for (auto& u : spec.unset) drop = drop || u == name;
+        for (auto& s : spec.env) drop = drop || s.substr(0, s.find('=')) == name;
+        if (!drop) result.push_back(entry);
+    }
+    for (auto& s : spec.env) result.push_back(s);
+    return result;
+}
+
+inline ProgramRun runProgram(const ProgramSpec& spec) {
+    char inTemplate[] = "/tmp/pakpost-in-XXXXXX";
+    char outTemplate[] = "/tmp/pakpost-out-XXXXXX";
+    int in = mkstemp(inTemplate);
+    int out = mkstemp(outTemplate);
+    unlink(inTemplate);
+    unlink(outTemplate);
+    if (write(in, spec.input.data(), spec.input.size()) < 0) return {};
+    lseek(in, 0, SEEK_SET);
+
+    std::vector<std::string> argStore{spec.program};
+    argStore.insert(argStore.end(), spec.args.begin(), spec.args.end());
+    std::vector<char*> argv;
+    for (auto& a : argStore) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> envStore = childEnvironment(spec);
+    std::vector<char*> envp;
+    for (auto& e : envStore) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in, 0);
+    posix_spawn_file_actions_adddup2(&actions, out, 1);
+    posix_spawn_file_actions_adddup2(&actions, out, 2);
+    if (!spec.directory.empty()) posix_spawn_file_actions_addchdir_np(&actions, spec.directory.c_str());
+    pid_t pid = 0;
+    ProgramRun run;
+    if (posix_spawn(&pid, spec.program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    close(in);
+    lseek(out, 0, SEEK_SET);
+    char buffer[65536];
+    for (ssize_t n; (n = read(out, buffer, sizeof buffer)) > 0;) run.output.append(buffer, std::size_t(n));
+    close(out);
+    return run;
+}
