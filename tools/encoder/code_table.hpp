@@ -27,6 +27,8 @@ constexpr std::array<char, kCodeBase> make_code_table() {
 
 inline constexpr std::array<char, kCodeBase> kCodeTable = make_code_table();
 
-constexpr char code_char(unsigned digit) { return kCodeTable[digit]; }
+constexpr char code_char(unsigned digit) {
+    return kCodeTable[digit];
+}
 
 } // namespace pakpost::encoder

@@ -14,7 +14,7 @@ std::uint32_t pack(int year, int month, int day, int hour, int minute, int secon
 
 } // namespace
 
-std::uint32_t dos_time_from_tm(const std::tm& local) {
+std::uint32_t dos_time_from_tm(const std::tm &local) {
     const int year = local.tm_year + 1900;
     if (year < kFirstYear)
         return pack(kFirstYear, 1, 1, 0, 0, 0);

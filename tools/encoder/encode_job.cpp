@@ -27,9 +27,11 @@ struct SourceFile {
     }
 };
 
-void complain(const std::string& what) { std::fprintf(stderr, "7plus: %s\n", what.c_str()); }
+void complain(const std::string &what) {
+    std::fprintf(stderr, "7plus: %s\n", what.c_str());
+}
 
-int open_source(const std::string& path, SourceFile& source) {
+int open_source(const std::string &path, SourceFile &source) {
     source.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (source.fd < 0 && (errno == ENOENT || errno == ENOTDIR)) {
         std::printf("'%s' not found. Break.\n", path.c_str());
@@ -46,7 +48,7 @@ int open_source(const std::string& path, SourceFile& source) {
     return kExitOk;
 }
 
-bool report_plan_error(PlanError error, const std::string& path) {
+bool report_plan_error(PlanError error, const std::string &path) {
     if (error == PlanError::empty_file)
         complain("'" + path + "' is empty; there is nothing to encode");
     if (error == PlanError::too_many_parts)
@@ -56,7 +58,7 @@ bool report_plan_error(PlanError error, const std::string& path) {
 
 // With the source in the current directory a part could carry its very name (data.p01);
 // writing that part would empty the source before the rest of it is read.
-bool parts_clash_with_source(const JobFacts& job, const struct stat& source) {
+bool parts_clash_with_source(const JobFacts &job, const struct stat &source) {
     for (unsigned part = 1; part <= job.plan.parts; ++part) {
         struct stat target {};
         const std::string name = part_file_name(job.names, part, job.plan.parts);
@@ -69,13 +71,13 @@ bool parts_clash_with_source(const JobFacts& job, const struct stat& source) {
     return false;
 }
 
-void remove_parts(const std::vector<std::string>& written) {
-    for (const std::string& name : written)
+void remove_parts(const std::vector<std::string> &written) {
+    for (const std::string &name : written)
         ::unlink(name.c_str());
 }
 
 // One part at a time, so memory stays at one part however large the file.
-bool write_parts(const JobFacts& job, int fd, std::vector<std::string>& written) {
+bool write_parts(const JobFacts &job, int fd, std::vector<std::string> &written) {
     std::vector<std::uint8_t> bytes(job.plan.part_bytes);
     std::string text;
     for (unsigned part = 1; part <= job.plan.parts; ++part) {
@@ -97,7 +99,7 @@ bool write_parts(const JobFacts& job, int fd, std::vector<std::string>& written)
     return true;
 }
 
-void print_done(const std::vector<std::string>& written) {
+void print_done(const std::vector<std::string> &written) {
     std::printf("\n-----------\nEncoding...\n-----------\n\n");
     if (written.size() == 1)
         std::printf("Encoded '%s'.\n", written.front().c_str());
@@ -109,7 +111,7 @@ void print_done(const std::vector<std::string>& written) {
 
 } // namespace
 
-int run_encoder(const Options& options) {
+int run_encoder(const Options &options) {
     if (options.file.empty()) {
         // The encoder users have answers a missing name with 0 as well; callers already
         // look for the parts rather than trust the status here.
@@ -125,9 +127,8 @@ int run_encoder(const Options& options) {
     if (report_plan_error(planned.error, options.file))
         return kExitFailed;
 
-    const JobFacts job =
-        make_job_facts(std::string(base_name(options.file)), planned.plan,
-                       dos_time_of(source.info.st_mtime), options.terminator);
+    const JobFacts job = make_job_facts(std::string(base_name(options.file)), planned.plan,
+                                        dos_time_of(source.info.st_mtime), options.terminator);
     if (parts_clash_with_source(job, source.info))
         return kExitFailed;
 

@@ -13,7 +13,7 @@ constexpr unsigned kValueBits = 31;
 constexpr std::uint64_t kValueMask = (std::uint64_t{1} << kValueBits) - 1;
 
 // Four digits, least significant first; 216^4 exceeds 2^31, so every value fits.
-char* put_value(std::uint32_t value, char* out) {
+char *put_value(std::uint32_t value, char *out) {
     for (int digit = 0; digit < 4; ++digit) {
         *out++ = code_char(value % kCodeBase);
         value /= kCodeBase;
@@ -22,10 +22,10 @@ char* put_value(std::uint32_t value, char* out) {
 }
 
 // Reads the group as one big-endian number and emits its 31-bit slices, highest first.
-char* put_group(const std::uint8_t* group, char* out) {
+char *put_group(const std::uint8_t *group, char *out) {
     std::uint64_t bits = 0;
     unsigned held = 0;
-    const std::uint8_t* next = group;
+    const std::uint8_t *next = group;
     for (int slice = 0; slice < 8; ++slice) {
         while (held < kValueBits) {
             bits = (bits << 8) | *next++;
@@ -41,7 +41,7 @@ char* put_group(const std::uint8_t* group, char* out) {
 
 void encode_code_line(std::span<const std::uint8_t, kLineBytes> bytes, unsigned line_number,
                       LineBuffer out) {
-    char* cursor = put_group(bytes.data(), out.data());
+    char *cursor = put_group(bytes.data(), out.data());
     cursor = put_group(bytes.data() + kGroupBytes, cursor);
 
     const std::uint16_t crc = crc_forward(std::string_view(out.data(), 64));

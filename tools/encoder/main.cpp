@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-int main(int argc, char** argv) {
+int main(int argc, char **argv) {
     using namespace pakpost::encoder;
     const OptionsResult parsed = parse_options(argc, argv);
     if (!parsed.error.empty()) {

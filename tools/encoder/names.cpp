@@ -30,7 +30,7 @@ std::string safe_part(std::string_view text, std::size_t max_length) {
 }
 
 std::string upper(std::string text) {
-    for (char& c : text)
+    for (char &c : text)
         if (c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 'a' + 'A');
     return text;
@@ -57,18 +57,18 @@ PartNames part_names(std::string_view source_name) {
             safe_part(source_name.substr(dot + 1), kExtLength)};
 }
 
-std::string part_file_name(const PartNames& names, unsigned part, unsigned parts) {
+std::string part_file_name(const PartNames &names, unsigned part, unsigned parts) {
     if (parts == 1)
         return names.stem + ".7pl";
     return names.stem + ".p" + hex2(part, false);
 }
 
-std::string header_name(const PartNames& names) {
+std::string header_name(const PartNames &names) {
     const auto dot = names.ext.empty() ? "" : ".";
     return upper(names.stem + dot + names.ext);
 }
 
-std::string stop_name(const PartNames& names, unsigned part, unsigned parts) {
+std::string stop_name(const PartNames &names, unsigned part, unsigned parts) {
     if (parts == 1)
         return upper(names.stem) + ".7PL";
     return upper(names.stem) + ".P" + hex2(part, true) + "/" + hex2(parts, true);

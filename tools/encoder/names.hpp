@@ -18,13 +18,13 @@ std::string_view base_name(std::string_view path);
 PartNames part_names(std::string_view source_name);
 
 // "stem.7pl" for a one-part job, "stem.p01" ... "stem.pff" otherwise.
-std::string part_file_name(const PartNames& names, unsigned part, unsigned parts);
+std::string part_file_name(const PartNames &names, unsigned part, unsigned parts);
 
 // "STEM.EXT" as the start line shows it.
-std::string header_name(const PartNames& names);
+std::string header_name(const PartNames &names);
 
 // "STEM.P05/0C" or "STEM.7PL", as the stop line shows it.
-std::string stop_name(const PartNames& names, unsigned part, unsigned parts);
+std::string stop_name(const PartNames &names, unsigned part, unsigned parts);
 
 // The source name carried by the name line: at most 60 characters, keeping the start of the
 // extension when a long name has to be cut.

@@ -8,7 +8,7 @@ namespace {
 // Large enough for any part, small enough that the arithmetic on it cannot overflow.
 constexpr std::uint64_t kSizeLimit = 1'000'000'000'000ULL;
 
-bool parse_size(std::string_view text, std::uint64_t& size) {
+bool parse_size(std::string_view text, std::uint64_t &size) {
     if (text.empty())
         return false;
     std::uint64_t value = 0;
@@ -25,7 +25,7 @@ bool parse_size(std::string_view text, std::uint64_t& size) {
 
 } // namespace
 
-OptionsResult parse_options(int argc, const char* const* argv) {
+OptionsResult parse_options(int argc, const char *const *argv) {
     OptionsResult result;
     bool have_file = false;
     for (int i = 1; i < argc; ++i) {
@@ -43,8 +43,9 @@ OptionsResult parse_options(int argc, const char* const* argv) {
         } else if (arg.size() > 1 && arg[0] == '-') {
             return {{}, "unknown option '" + std::string(arg) + "'"};
         } else if (have_file) {
-            return {{}, "more than one file given ('" + result.options.file + "', '" +
-                            std::string(arg) + "')"};
+            return {{},
+                    "more than one file given ('" + result.options.file + "', '" +
+                        std::string(arg) + "')"};
         } else {
             result.options.file = arg;
             have_file = true;

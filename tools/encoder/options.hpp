@@ -18,6 +18,6 @@ struct OptionsResult {
     std::string error; // empty when the command line was understood
 };
 
-OptionsResult parse_options(int argc, const char* const* argv);
+OptionsResult parse_options(int argc, const char *const *argv);
 
 } // namespace pakpost::encoder

@@ -10,7 +10,9 @@ namespace {
 constexpr std::uint64_t kPartFileLine = 71; // a code line with room for line ends on the way
 constexpr std::uint64_t kHeaderLines = 2;   // start and stop line of each part
 
-std::uint64_t lines_for(std::uint64_t bytes) { return (bytes + kLineBytes - 1) / kLineBytes; }
+std::uint64_t lines_for(std::uint64_t bytes) {
+    return (bytes + kLineBytes - 1) / kLineBytes;
+}
 
 std::uint64_t bytes_per_part(std::uint64_t file_size, std::uint64_t size_option) {
     const std::uint64_t lines = size_option / kPartFileLine;
@@ -37,17 +39,17 @@ PlanResult plan_parts(std::uint64_t file_size, std::uint64_t size_option) {
     return {plan, PlanError::none};
 }
 
-std::uint64_t part_offset(const PartPlan& plan, unsigned part) {
+std::uint64_t part_offset(const PartPlan &plan, unsigned part) {
     return std::uint64_t{part - 1} * plan.part_bytes;
 }
 
-std::uint32_t part_length(const PartPlan& plan, unsigned part) {
+std::uint32_t part_length(const PartPlan &plan, unsigned part) {
     if (part < plan.parts)
         return plan.part_bytes;
     return static_cast<std::uint32_t>(plan.file_size - part_offset(plan, part));
 }
 
-std::uint32_t part_lines(const PartPlan& plan, unsigned part) {
+std::uint32_t part_lines(const PartPlan &plan, unsigned part) {
     return static_cast<std::uint32_t>(lines_for(part_length(plan, part)));
 }
 

@@ -27,10 +27,10 @@ struct PlanResult {
 PlanResult plan_parts(std::uint64_t file_size, std::uint64_t size_option);
 
 // Offset of part (1-based) in the source file, and the bytes it encodes.
-std::uint64_t part_offset(const PartPlan& plan, unsigned part);
-std::uint32_t part_length(const PartPlan& plan, unsigned part);
+std::uint64_t part_offset(const PartPlan &plan, unsigned part);
+std::uint32_t part_length(const PartPlan &plan, unsigned part);
 
 // Code lines of the part: the last one may be shorter.
-std::uint32_t part_lines(const PartPlan& plan, unsigned part);
+std::uint32_t part_lines(const PartPlan &plan, unsigned part);
 
 } // namespace pakpost::encoder

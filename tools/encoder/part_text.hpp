@@ -19,11 +19,11 @@ struct JobFacts {
     std::optional<std::string> terminator; // extra last line, e.g. "/EX"
 };
 
-JobFacts make_job_facts(std::string source_name, const PartPlan& plan, std::uint32_t dos_time,
+JobFacts make_job_facts(std::string source_name, const PartPlan &plan, std::uint32_t dos_time,
                         std::optional<std::string> terminator);
 
 // Replaces out with the whole text of one part file; bytes are the part's input bytes.
-void render_part(const JobFacts& job, unsigned part, std::span<const std::uint8_t> bytes,
-                 std::string& out);
+void render_part(const JobFacts &job, unsigned part, std::span<const std::uint8_t> bytes,
+                 std::string &out);
 
 } // namespace pakpost::encoder

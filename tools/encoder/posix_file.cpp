@@ -6,7 +6,7 @@
 
 namespace pakpost::encoder {
 
-long long read_fully(int fd, std::uint8_t* data, std::size_t size) {
+long long read_fully(int fd, std::uint8_t *data, std::size_t size) {
     std::size_t done = 0;
     while (done < size) {
         const ssize_t got = ::read(fd, data + done, size - done);
@@ -21,7 +21,7 @@ long long read_fully(int fd, std::uint8_t* data, std::size_t size) {
     return static_cast<long long>(done);
 }
 
-bool write_whole_file(const std::string& path, const std::string& text) {
+bool write_whole_file(const std::string &path, const std::string &text) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         return false;

@@ -1,0 +1,42 @@
+// Encoding speed of whole parts, in megabytes of input per second. Files are read and written
+// once per part, so this is what bounds the encoder on any ordinary disk.
+#include "part_plan.hpp"
+#include "part_text.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <vector>
+
+namespace {
+
+using namespace pakpost::encoder;
+
+std::vector<std::uint8_t> random_input(std::size_t size) {
+    std::mt19937 generator(42);
+    std::vector<std::uint8_t> bytes(size);
+    for (auto &b : bytes)
+        b = static_cast<std::uint8_t>(generator());
+    return bytes;
+}
+
+// Arg: the -sb value; 0 gives the largest parts the format allows.
+void BM_RenderPart(benchmark::State &state) {
+    const std::uint64_t file_size = 1000000; // within 255 parts for both part sizes
+    const PartPlan plan = plan_parts(file_size, static_cast<std::uint64_t>(state.range(0))).plan;
+    const JobFacts job = make_job_facts("FILE.ZIP", plan, 0x1E6570E0, std::string("/EX"));
+    const std::vector<std::uint8_t> input = random_input(plan.part_bytes);
+    std::string text;
+    for (auto _ : state) {
+        render_part(job, 2, input, text);
+        benchmark::DoNotOptimize(text.data());
+    }
+    const double bytes = static_cast<double>(state.iterations()) * plan.part_bytes;
+    state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+    state.counters["input_MB/s"] = benchmark::Counter(bytes / 1e6, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RenderPart)->Arg(5000)->Arg(0);
+
+} // namespace
+
+BENCHMARK_MAIN();
