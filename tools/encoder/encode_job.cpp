@@ -89,12 +89,12 @@ bool write_parts(const JobFacts &job, int fd, std::vector<std::string> &written)
             return false;
         }
         render_part(job, part, std::span(bytes.data(), length), text);
-        const std::string name = part_file_name(job.names, part, job.plan.parts);
-        if (!write_whole_file(name, text)) {
-            complain("cannot write '" + name + "': " + std::strerror(errno));
+        // Listed before writing, so a half-written part is removed with the others.
+        written.push_back(part_file_name(job.names, part, job.plan.parts));
+        if (!write_whole_file(written.back(), text)) {
+            complain("cannot write '" + written.back() + "': " + std::strerror(errno));
             return false;
         }
-        written.push_back(name);
     }
     return true;
 }
