@@ -76,6 +76,10 @@ MouseReading readMouse();
 void placeMouse(int column, int row);
 bool buttonPressed(int button);   // 0 left, 1 right
 std::uint8_t waitInput();
+// The two decisions of waitInput, as functions of what was read: the code of one mouse
+// reading (0 for none), and the code of an extended key's scan code (0: the key is dropped).
+std::uint8_t mouseCode(const MouseReading& reading, const InputState& state);
+std::uint8_t extendedKeyCode(std::uint8_t scanCode);
 
 // Input codes of waitInput.
 enum : std::uint8_t {

@@ -1,0 +1,199 @@
+#include "dialogue/line_editor.h"
+
+#include <algorithm>
+#include <array>
+
+#include "platform/console.h"
+#include "screen/screenkit.h"
+
+std::uint8_t lastEditKey = 0;
+
+namespace {
+
+// The editor's look and keys, fixed at start-up; no caller changes them.
+struct LineEditorSettings {
+    char fillCharacter = '\xFA';
+    std::uint8_t textColour = 0;
+    std::uint8_t background = 7;
+    bool errorBeep = true;
+    std::uint16_t beepHertz = 500;
+    std::uint16_t beepMilliseconds = 50;
+    bool escapeEnds = true;
+    bool startInInsert = false;
+    bool cursorAfterText = true;
+    std::array<std::uint8_t, 2> takingKeys = {13, screen::keyLeftButton};
+};
+
+LineEditorSettings& settings() {
+    static LineEditorSettings fixed;
+    return fixed;
+}
+
+struct Field {
+    int column, row, width;
+};
+
+struct Edit {
+    Field field;
+    std::string text;   // the working text, never longer than the field
+    int cursor;         // 1-based index into the text, 1..width, at most its length + 1
+    bool insertMode;
+};
+
+enum class Outcome { goOn, takeText, keepText };
+
+Field placeField(int column, int row, int width) {
+    // Widths outside the screen are taken to its edges, so that every cursor index
+    // stays a place in the text.
+    width = std::clamp(width, 1, 80);
+    if (row < 1 || row > screen::screenRows()) row = 2;
+    if (column == 0) column = 2;
+    if (column + width > 80) column = 80 - width;
+    return {column, row, width};
+}
+
+void drawText(const Field& field, const std::string& text) {
+    int fill = std::max(0, field.width - int(text.size()));
+    const LineEditorSettings& look = settings();
+    screen::putText(field.column, field.row,
+                    screen::makeAttribute(look.textColour, look.background),
+                    text + std::string(std::size_t(fill), look.fillCharacter));
+}
+
+void drawEdit(const Edit& edit) {
+    drawText(edit.field, edit.text);
+    screen::placeCursor(edit.field.column + edit.cursor - 1, edit.field.row);
+}
+
+int length(const Edit& edit) { return int(edit.text.size()); }
+
+// After the text, or on the last cell when the text fills the field.
+int endIndex(const Edit& edit) { return std::min(length(edit) + 1, edit.field.width); }
+
+void stepRight(Edit& edit) {
+    if (edit.cursor < edit.field.width) ++edit.cursor;
+}
+
+void errorBeep() {
+    const LineEditorSettings& look = settings();
+    if (!look.errorBeep) return;
+    platform::sound(look.beepHertz);
+    platform::delay(look.beepMilliseconds);
+    platform::noSound();
+}
+
+void setModeCursor(bool insertMode) {
+    if (insertMode) {
+        screen::cursorHalf();
+    } else {
+        screen::cursorNormal();
+    }
+}
+
+// A full field in insert mode takes nothing, and says nothing about it.
+void putCharacter(Edit& edit, char character) {
+    if (edit.insertMode) {
+        if (length(edit) >= edit.field.width) return;
+        edit.text.insert(std::size_t(edit.cursor - 1), 1, character);
+    } else if (edit.cursor <= length(edit)) {
+        edit.text[std::size_t(edit.cursor - 1)] = character;
+    } else {
+        edit.text.push_back(character);
+    }
+    stepRight(edit);
+}
+
+Outcome extendedKey(Edit& edit, std::uint8_t code) {
+    switch (code) {
+    case screen::keyLeft:
+    case screen::keyMouseLeft:
+        if (edit.cursor > 1) --edit.cursor;
+        break;
+    case screen::keyRight:
+    case screen::keyMouseRight:
+        if (edit.cursor <= length(edit)) stepRight(edit);
+        break;
+    case screen::keyHome: edit.cursor = 1; break;
+    case screen::keyEnd:
+        if (edit.cursor < edit.field.width) edit.cursor = endIndex(edit);
+        break;
+    case screen::keyIns:
+        edit.insertMode = !edit.insertMode;
+        setModeCursor(edit.insertMode);
+        break;
+    case screen::keyDel:
+        if (edit.cursor <= length(edit)) edit.text.erase(std::size_t(edit.cursor - 1), 1);
+        break;
+    case screen::keyAltD:
+        edit.text.clear();
+        edit.cursor = 1;
+        break;
+    case screen::keyRightButton: return Outcome::keepText;
+    case screen::keyMouseUp:
+    case screen::keyMouseDown: break;
+    default: errorBeep(); break;
+    }
+    return Outcome::goOn;
+}
+
+Outcome ordinaryKey(Edit& edit, std::uint8_t code) {
+    if (code == 8) {
+        if (edit.cursor > 1) {
+            --edit.cursor;
+            edit.text.erase(std::size_t(edit.cursor - 1), 1);
+        }
+    } else if (code == 27) {
+        if (settings().escapeEnds) return Outcome::keepText;
+    } else if (code >= 32) {
+        putCharacter(edit, char(code));
+    }
+    return Outcome::goOn;
+}
+
+bool takesText(std::uint8_t code) {
+    const auto& keys = settings().takingKeys;
+    return std::find(keys.begin(), keys.end(), code) != keys.end();
+}
+
+// Reads codes until one ends the edit; gives that code, and leaves the text to keep in
+// edit.text when the end takes it.
+std::uint8_t runEdit(Edit& edit, bool& take) {
+    for (;;) {
+        drawEdit(edit);
+        std::uint8_t code = screen::waitInput();
+        if (code >= 'a' && code <= 'z') code = std::uint8_t(code - 'a' + 'A');
+        // The left button and a typed 133 both end here: the extended flag is not asked.
+        if (takesText(code)) {
+            take = true;
+            return code;
+        }
+        Outcome outcome = screen::inputState().lastKeyExtended ? extendedKey(edit, code)
+                                                                : ordinaryKey(edit, code);
+        if (outcome == Outcome::keepText) {
+            take = false;
+            return code;
+        }
+    }
+}
+
+} // namespace
+
+void initLineEditor() { settings() = LineEditorSettings{}; }
+
+void editField(int column, int row, int width, std::string& text) {
+    text = screen::upperText(text).substr(0, 80);
+    Field field = placeField(column, row, width);
+    Edit edit{field, text.substr(0, std::size_t(field.width)), 1, settings().startInInsert};
+    if (settings().cursorAfterText) edit.cursor = endIndex(edit);
+
+    screen::CursorInfo saved = screen::readCursor();
+    setModeCursor(edit.insertMode);
+    bool take = false;
+    lastEditKey = runEdit(edit, take);
+    if (take) text = edit.text;
+
+    // After Esc a text longer than the field shows whole, from the field's first cell.
+    drawText(field, text);
+    screen::setCursorPosition(saved.column, saved.row);
+    screen::setCursorShape(saved.firstLine, saved.lastLine);
+}
