@@ -11,6 +11,10 @@ namespace platform {
 using ExitProcedure = void (*)();
 ExitProcedure& exitProc();     // the head of the chain
 
+// Runs the chain to its end and leaves it empty; for ways out that end the process
+// themselves (a signal handler). halt and runtimeError call it first.
+void runExitChain();
+
 // Runs the chain, draws the screen a last time, gives the terminal back and exits.
 [[noreturn]] void halt(int exitCode);
 // Runs the chain, writes "Runtime error N at PLACE" to the console and exits with N.

@@ -1,0 +1,81 @@
+// The environment and the parameters of the program, as MS-DOS handed them over.
+#include "platform/environment.h"
+
+#include <unistd.h>
+
+#include <climits>
+
+#include "platform/dos_files.h"
+
+namespace platform {
+namespace {
+
+struct EnvironmentState {
+    bool ready = false;
+    std::vector<std::string> entries;
+    std::vector<std::string> params;   // argv as the shell passed it
+};
+
+EnvironmentState& state() {
+    static EnvironmentState s;
+    return s;
+}
+
+char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+
+bool nameIs(const std::string& entry, std::string_view name) {
+    std::size_t eq = entry.find('=');
+    if (eq == std::string::npos || eq != name.size()) return false;
+    for (std::size_t i = 0; i < eq; ++i)
+        if (upper(entry[i]) != name[i]) return false;
+    return true;
+}
+
+// The directory the running program was started from, as a host path.
+std::string programDirectory() {
+    char buffer[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (n <= 0) return {};
+    std::string path(buffer, std::size_t(n));
+    std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+} // namespace
+
+void initEnvironment(int argc, char** argv, char** envp) {
+    EnvironmentState& s = state();
+    if (s.ready) return;
+    s.ready = true;
+    for (char** e = envp; e && *e; ++e) s.entries.emplace_back(*e);
+    for (int i = 0; i < argc; ++i) s.params.emplace_back(argv[i] ? argv[i] : "");
+    bool hasComspec = false;
+    for (const auto& entry : s.entries) hasComspec = hasComspec || nameIs(entry, "COMSPEC");
+    // MS-DOS always had one; a COMSPEC set to nothing is the user's choice and stays.
+    if (!hasComspec) s.entries.push_back("COMSPEC=" + defaultCommandProcessor());
+}
+
+const std::vector<std::string>& environmentEntries() { return state().entries; }
+
+int paramCount() {
+    int n = int(state().params.size()) - 1;
+    return n < 0 ? 0 : n;
+}
+
+std::string paramStr(int index) {
+    const auto& params = state().params;
+    if (index < 0 || std::size_t(index) >= params.size()) return {};
+    if (index == 0) {
+        // DOS gave the full path of the program itself.
+        std::string dir = programDirectory();
+        std::string name = params[0].substr(params[0].rfind('/') + 1);
+        if (!dir.empty() && !name.empty()) return dosPathOfHost(dir + "/" + name);
+    }
+    return params[std::size_t(index)];
+}
+
+std::string defaultCommandProcessor() {
+    return dosPathOfHost(programDirectory() + "/" + PAKPOST_COMMAND_NAME);
+}
+
+} // namespace platform

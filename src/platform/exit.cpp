@@ -1,0 +1,48 @@
+// Program end: the exit chain, halt, the run-time error stop and the fatal exits.
+#include "platform/exit.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/console.h"
+
+namespace platform {
+
+// The terminal's own set-up and its undoing live with the screen code.
+void finishTerminal();
+
+ExitProcedure& exitProc() {
+    static ExitProcedure head = nullptr;
+    return head;
+}
+
+// As the run time did it: each procedure is taken off the head before it is called,
+// so one that puts back the head it found lets the older ones run after it.
+void runExitChain() {
+    ExitProcedure& head = exitProc();
+    while (head) {
+        ExitProcedure p = head;
+        head = nullptr;
+        p();
+    }
+}
+
+void halt(int exitCode) {
+    runExitChain();
+    finishTerminal();
+    std::exit(exitCode);
+}
+
+void runtimeError(std::uint16_t errorCode, std::string_view place) {
+    runExitChain();
+    setTextAttr(startupAttribute());
+    writeLine("Runtime error " + std::to_string(errorCode) + " at " + std::string(place));
+    finishTerminal();
+    std::exit(errorCode);
+}
+
+void fatalExit(int exitCode) { _exit(exitCode); }
+
+} // namespace platform
