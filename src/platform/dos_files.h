@@ -70,10 +70,16 @@ struct SearchRec {
     std::vector<std::string> pending;
     std::string directory;
     std::size_t next = 0;
+    std::uint8_t mask = 0;
 };
 // Searches with DOS rules: ordinary files always match; hidden, system and directory
-// entries only when their bit is in the mask. Errors: fileNotFound / noMoreFiles when
-// nothing matches, pathNotFound for a missing directory, invalidDrive.
+// entries only when their bit is in the mask; a mask of the volume bit alone finds
+// nothing (there are no volume labels). Host names beginning with '.' are skipped;
+// "." and ".." come first in every directory but a root. A name without wildcards is
+// looked up as an open would find it. Entries come in byte order of host names.
+// Errors: noMoreFiles when a pattern with wildcards matches nothing (and from findNext
+// at the end), fileNotFound when a plain name is not there, pathNotFound for a missing
+// directory or drive.
 DosError findFirst(std::string_view pathWithPattern, std::uint8_t attrMask, SearchRec& rec);
 DosError findNext(SearchRec& rec);
 

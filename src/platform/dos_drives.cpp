@@ -1,0 +1,205 @@
+// Drives and their current directories, as MS-DOS keeps them: C: is the host root,
+// PAKPOST_DRIVES adds more, and every drive remembers its own current directory. The
+// host's working directory follows the current directory of the current drive, so
+// that a child program starts where DOS would have started it.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+
+#include "platform/dos_files.h"
+#include "platform/dos_host.h"
+
+namespace platform {
+namespace {
+
+struct DriveTable {
+    bool ready = false;
+    char currentLetter = 'C';
+    DriveState drives[26];
+};
+
+DriveTable& table() {
+    static DriveTable t;
+    return t;
+}
+
+char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+bool isLetter(char c) { return upper(c) >= 'A' && upper(c) <= 'Z'; }
+
+std::vector<std::string> splitHostPath(std::string_view path) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string_view::npos) end = path.size();
+        if (end > start) parts.emplace_back(path.substr(start, end - start));
+        start = end + 1;
+    }
+    return parts;
+}
+
+std::string hostWorkingDirectory() {
+    std::string buffer(4096, '\0');
+    while (getcwd(buffer.data(), buffer.size()) == nullptr) {
+        if (errno != ERANGE) return "/";
+        buffer.resize(buffer.size() * 2);
+    }
+    return buffer.c_str();
+}
+
+// "A=/mnt/floppy;D=/srv/packet": a letter, '=', an absolute host directory. Entries
+// that do not read so are left out; C: always stays the host root.
+void addConfiguredDrives(DriveTable& t, std::string_view setting) {
+    std::size_t start = 0;
+    while (start < setting.size()) {
+        std::size_t end = setting.find(';', start);
+        if (end == std::string_view::npos) end = setting.size();
+        std::string_view entry = setting.substr(start, end - start);
+        start = end + 1;
+        if (entry.size() < 3 || !isLetter(entry[0]) || entry[1] != '=' || entry[2] != '/') continue;
+        char letter = upper(entry[0]);
+        if (letter == 'C') continue;
+        std::string root(entry.substr(2));
+        while (!root.empty() && root.back() == '/') root.pop_back();
+        DriveState& d = t.drives[letter - 'A'];
+        d = DriveState{true, root, {}};
+    }
+}
+
+void setUp(DriveTable& t) {
+    for (DriveState& d : t.drives) d = DriveState{};
+    t.drives['C' - 'A'] = DriveState{true, "", splitHostPath(hostWorkingDirectory())};
+    if (const char* setting = std::getenv("PAKPOST_DRIVES")) addConfiguredDrives(t, setting);
+    t.currentLetter = 'C';
+    t.ready = true;
+}
+
+DriveTable& readyTable() {
+    DriveTable& t = table();
+    if (!t.ready) setUp(t);
+    return t;
+}
+
+// Makes a place the current directory of its drive and the drive current.
+DosError enter(char letter, std::vector<std::string> parts) {
+    DriveTable& t = readyTable();
+    DriveState& d = t.drives[letter - 'A'];
+    std::string host = hostPathOfComponents(d, parts);
+    if (chdir(host.c_str()) != 0) return dosErrorFromErrno(errno, true);
+    d.current = std::move(parts);
+    t.currentLetter = letter;
+    return DosError::none;
+}
+
+} // namespace
+
+DriveState& driveState(char letter) {
+    static DriveState absent;
+    letter = upper(letter);
+    if (letter < 'A' || letter > 'Z') {
+        absent = DriveState{};
+        return absent;
+    }
+    return readyTable().drives[letter - 'A'];
+}
+
+std::string hostPathOfComponents(const DriveState& drive, const std::vector<std::string>& parts) {
+    if (parts.empty()) return drive.root.empty() ? "/" : drive.root;
+    std::string path = drive.root;
+    for (const std::string& part : parts) path += '/' + part;
+    return path;
+}
+
+std::string dosTextOfComponents(char letter, const std::vector<std::string>& parts) {
+    std::string text{upper(letter), ':'};
+    if (parts.empty()) return text + '\\';
+    for (const std::string& part : parts) text += '\\' + dosNameOf(part);
+    return text;
+}
+
+void initDrives() { setUp(table()); }
+
+char currentDrive() { return readyTable().currentLetter; }
+
+bool driveExists(char letter) { return driveState(letter).present; }
+
+DosError setCurrentDrive(char letter) {
+    letter = upper(letter);
+    if (!driveExists(letter)) return DosError::invalidDrive;
+    if (letter == currentDrive()) return DosError::none;
+    DriveState& d = driveState(letter);
+    // A current directory that has gone away since leaves the drive at its root.
+    if (enter(letter, d.current) == DosError::none) return DosError::none;
+    return enter(letter, {}) == DosError::none ? DosError::none : DosError::invalidDrive;
+}
+
+DosResult<std::string> currentDirectory(int drive) {
+    char letter = drive == 0 ? currentDrive() : char('A' + drive - 1);
+    if (drive < 0 || drive > 26 || !driveExists(letter)) return {{}, DosError::invalidDrive};
+    return {dosTextOfComponents(letter, driveState(letter).current), DosError::none};
+}
+
+DosError changeDirectory(std::string_view path) {
+    path = path.substr(0, path.find('\0'));
+    if (path.size() == 2 && path[1] == ':' && isLetter(path[0]))
+        return setCurrentDrive(path[0]) == DosError::none ? DosError::none : DosError::pathNotFound;
+    SplitPath split = splitDosPath(path, currentDrive());
+    if (split.name.empty() && split.dirParts.empty() && !split.fromRoot)
+        return DosError::pathNotFound;
+    DosResult<HostDir> dir = resolveDirectory(split, true);
+    if (!dir.ok()) return dir.error;
+    return enter(dir.value.drive, std::move(dir.value.parts));
+}
+
+SplitPath splitDosPath(std::string_view path, char currentDriveLetter) {
+    path = path.substr(0, path.find('\0'));
+    SplitPath split;
+    split.drive = upper(currentDriveLetter);
+    if (path.size() >= 2 && path[1] == ':' && isLetter(path[0])) {
+        split.drive = upper(path[0]);
+        path.remove_prefix(2);
+    }
+    split.fromRoot = !path.empty() && isSeparator(path[0]);
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= path.size(); ++i) {
+        if (i < path.size() && !isSeparator(path[i])) continue;
+        std::string part(path.substr(start, i - start));
+        if (i == path.size())
+            split.name = std::move(part);
+        else
+            split.dirParts.push_back(std::move(part));
+        start = i + 1;
+    }
+    if (split.fromRoot && !split.dirParts.empty() && split.dirParts.front().empty())
+        split.dirParts.erase(split.dirParts.begin());
+    return split;
+}
+
+DosResult<HostDir> resolveDirectory(const SplitPath& path, bool includeName) {
+    const DriveState& d = driveState(path.drive);
+    if (!d.present) return {{}, DosError::pathNotFound};
+    HostDir dir{path.drive, path.fromRoot ? std::vector<std::string>{} : d.current, {}};
+    dir.hostPath = hostPathOfComponents(d, dir.parts);
+    auto walk = [&](const std::string& part) {
+        if (part.empty() || part == ".") return true;
+        if (part == "..") {
+            if (!dir.parts.empty()) dir.parts.pop_back();
+            dir.hostPath = hostPathOfComponents(d, dir.parts);
+            return true;
+        }
+        std::optional<std::string> found = findHostEntry(dir.hostPath, part, Want::directory);
+        if (!found) return false;
+        dir.parts.push_back(*found);
+        dir.hostPath = joinHost(dir.hostPath, *found);
+        return true;
+    };
+    for (const std::string& part : path.dirParts)
+        if (!walk(part)) return {{}, DosError::pathNotFound};
+    if (includeName && !walk(path.name)) return {{}, DosError::pathNotFound};
+    return {std::move(dir), DosError::none};
+}
+
+} // namespace platform
+

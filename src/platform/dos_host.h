@@ -1,0 +1,84 @@
+// The host side of the DOS file view, shared by the platform layer's own files only:
+// the errno table, the drive table, splitting DOS paths and finding host entries.
+// Nothing above src/platform/ includes this.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dos_error.h"
+
+struct stat;
+
+namespace platform {
+
+// ---- the one table from errno to DOS error codes ---------------------------------
+// ENOENT means "file not found" for the last name of a path; callers that know a
+// directory on the way is missing pass inPath and get pathNotFound instead.
+DosError dosErrorFromErrno(int errnoValue, bool inPath = false);
+
+// ---- drives ------------------------------------------------------------------------
+struct DriveState {
+    bool present = false;
+    std::string root;                     // host directory of the drive's root, no trailing '/'
+    std::vector<std::string> current;     // host names from the root to the current directory
+};
+// Index 0 is A:. Set up from PAKPOST_DRIVES on first use or by initDrives.
+DriveState& driveState(char letter);
+std::string hostPathOfComponents(const DriveState& drive, const std::vector<std::string>& parts);
+// The DOS text of a place on a drive: "C:\" for the root, "C:\HOME\HAM" below it.
+std::string dosTextOfComponents(char letter, const std::vector<std::string>& parts);
+
+// ---- DOS paths taken apart -----------------------------------------------------------
+struct SplitPath {
+    char drive = 'C';                     // the named drive, or the current one
+    bool fromRoot = false;                // began with a separator (after the drive)
+    std::vector<std::string> dirParts;    // components before the last separator, raw
+    std::string name;                     // after the last separator (empty after a trailing one)
+};
+// Pure: cuts the path at its first NUL byte (DOS takes ASCIIZ names), takes a leading
+// "X:" as the drive, splits at either separator.
+SplitPath splitDosPath(std::string_view path, char currentDriveLetter);
+
+// A directory on a drive, found by the lookup rules: the host names from the drive's root.
+struct HostDir {
+    char drive = 'C';
+    std::vector<std::string> parts;
+    std::string hostPath;
+};
+// Starts at the drive's root or current directory and walks the given components as
+// directories ("." and empty ones skipped, ".." one up, never above the root).
+// Errors: pathNotFound (missing drive or directory on the way), accessDenied.
+DosResult<HostDir> resolveDirectory(const SplitPath& path, bool includeName);
+
+// What a lookup may accept: any entry, only a directory, or a program run by its
+// stem (a regular executable file without an extension).
+enum class Want : std::uint8_t { any, directory, program };
+// The host name of the entry in hostDir that the lookup rules find for the given name:
+// the host name itself, then ignoring letter case, then equal DOS names; the first in
+// byte order of host names wins within a rule. Nothing when no entry is found.
+std::optional<std::string> findHostEntry(const std::string& hostDir, std::string_view name, Want want);
+// As findHostEntry, and a program name ending in .EXE, .COM or .BAT that finds nothing
+// finds the program installed under its bare stem. aliased tells that this happened.
+std::optional<std::string> findHostEntryOrProgram(const std::string& hostDir, std::string_view name,
+                                                  bool* aliased = nullptr);
+// The entries of a host directory in byte order, "." and ".." left out; nothing when it
+// cannot be read (errno tells why).
+std::optional<std::vector<std::string>> listHostDirectory(const std::string& hostDir);
+std::string joinHost(const std::string& dir, std::string_view name);
+
+// The DOS device a path names ("NUL", "EMMXXXX0"), whatever directory precedes it.
+enum class DosDevice : std::uint8_t { none, nul, ems };
+DosDevice deviceOf(std::string_view path);
+
+// ---- attributes of a host entry -----------------------------------------------------
+std::uint8_t attributesOf(const std::string& hostPath, const struct stat& st);
+// Keeps the hidden and system bits in user.DOSATTRIB of an open file or a path; a file
+// system without extended attributes drops them without an error.
+void storeHiddenSystem(int fd, std::uint8_t attr);
+void storeHiddenSystem(const std::string& hostPath, std::uint8_t attr);
+
+} // namespace platform

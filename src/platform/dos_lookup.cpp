@@ -1,0 +1,105 @@
+// Finding the host entry that a DOS name means, one directory at a time. A full host
+// path always reaches its file, and so does every name a directory search reported.
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/dos_files.h"
+#include "platform/dos_host.h"
+
+namespace platform {
+namespace {
+
+char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i])) return false;
+    return true;
+}
+
+bool accepts(const std::string& hostPath, std::string_view hostName, Want want) {
+    struct stat st {};
+    if (stat(hostPath.c_str(), &st) != 0) return false;
+    switch (want) {
+    case Want::any: return true;
+    case Want::directory: return S_ISDIR(st.st_mode);
+    case Want::program:
+        return S_ISREG(st.st_mode) && (st.st_mode & 0111) != 0 &&
+               hostName.find('.') == std::string_view::npos;
+    }
+    return false;
+}
+
+bool hasProgramExtension(std::string_view dosName) {
+    if (dosName.size() < 4) return false;
+    std::string_view ext = dosName.substr(dosName.size() - 4);
+    return ext == ".EXE" || ext == ".COM" || ext == ".BAT";
+}
+
+} // namespace
+
+std::string joinHost(const std::string& dir, std::string_view name) {
+    if (!dir.empty() && dir.back() == '/') return dir + std::string(name);
+    return dir + '/' + std::string(name);
+}
+
+std::optional<std::vector<std::string>> listHostDirectory(const std::string& hostDir) {
+    DIR* dir = opendir(hostDir.c_str());
+    if (!dir) return std::nullopt;
+    std::vector<std::string> names;
+    while (const dirent* entry = readdir(dir)) {
+        std::string_view name = entry->d_name;
+        if (name != "." && name != "..") names.emplace_back(name);
+    }
+    closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::optional<std::string> findHostEntry(const std::string& hostDir, std::string_view name, Want want) {
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string_view::npos)
+        return std::nullopt;
+    if (accepts(joinHost(hostDir, name), name, want)) return std::string(name);
+    std::optional<std::vector<std::string>> names = listHostDirectory(hostDir);
+    if (!names) return std::nullopt;
+    const std::string dosName = dosNameOf(name);
+    std::optional<std::string> byDosName;
+    // The list is in byte order, so the first acceptable entry of a rule is its winner.
+    for (const std::string& entry : *names) {
+        if (sameIgnoringCase(entry, name)) {
+            if (accepts(joinHost(hostDir, entry), entry, want)) return entry;
+        } else if (!byDosName && dosNameOf(entry) == dosName &&
+                   accepts(joinHost(hostDir, entry), entry, want)) {
+            byDosName = entry;
+        }
+    }
+    return byDosName;
+}
+
+std::optional<std::string> findHostEntryOrProgram(const std::string& hostDir, std::string_view name,
+                                                  bool* aliased) {
+    if (aliased) *aliased = false;
+    std::optional<std::string> found = findHostEntry(hostDir, name, Want::any);
+    std::string dosName = dosNameOf(name);
+    if (found || !hasProgramExtension(dosName)) return found;
+    // A DOS program name finds the encoder or tool installed without an extension.
+    found = findHostEntry(hostDir, std::string_view(dosName).substr(0, dosName.size() - 4),
+                          Want::program);
+    if (found && aliased) *aliased = true;
+    return found;
+}
+
+DosDevice deviceOf(std::string_view path) {
+    path = path.substr(0, path.find('\0'));
+    std::string_view name = path.substr(std::size_t(lastSeparator(path)));
+    if (name.size() >= 2 && name[1] == ':') name.remove_prefix(2);
+    if (sameIgnoringCase(name, "NUL")) return DosDevice::nul;
+    if (sameIgnoringCase(name, "EMMXXXX0")) return DosDevice::ems;
+    return DosDevice::none;
+}
+
+} // namespace platform

@@ -1,0 +1,108 @@
+// DOS paths and host paths, one into the other.
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/dos_files.h"
+#include "platform/dos_host.h"
+
+namespace platform {
+namespace {
+
+bool isDotEntry(std::string_view s) { return s == "." || s == ".."; }
+
+std::string upperText(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    return out;
+}
+
+// The directory of a path and the name in it, ready for a lookup of that name.
+struct Place {
+    HostDir dir;
+    std::string name;       // empty when the path names the directory itself
+};
+
+DosResult<Place> placeOf(std::string_view dosPath) {
+    SplitPath split = splitDosPath(dosPath, currentDrive());
+    bool namesDirectory = split.name.empty() || isDotEntry(split.name);
+    DosResult<HostDir> dir = resolveDirectory(split, namesDirectory);
+    if (!dir.ok()) return {{}, dir.error};
+    return {{std::move(dir.value), namesDirectory ? std::string() : split.name}, DosError::none};
+}
+
+} // namespace
+
+DosResult<std::string> hostPathOf(std::string_view dosPath) {
+    if (deviceOf(dosPath) == DosDevice::nul) return {"/dev/null", DosError::none};
+    DosResult<Place> place = placeOf(dosPath);
+    if (!place.ok()) return {{}, place.error};
+    if (place.value.name.empty()) return {place.value.dir.hostPath, DosError::none};
+    std::optional<std::string> found = findHostEntryOrProgram(place.value.dir.hostPath, place.value.name);
+    if (!found) return {{}, DosError::fileNotFound};
+    return {joinHost(place.value.dir.hostPath, *found), DosError::none};
+}
+
+DosResult<std::string> hostPathForCreate(std::string_view dosPath) {
+    if (deviceOf(dosPath) == DosDevice::nul) return {"/dev/null", DosError::none};
+    SplitPath split = splitDosPath(dosPath, currentDrive());
+    if (split.name.empty()) return {{}, DosError::pathNotFound};
+    DosResult<Place> place = placeOf(dosPath);
+    if (!place.ok()) return {{}, place.error};
+    // "." or "..": the directory itself, which the create then refuses.
+    if (place.value.name.empty()) return {place.value.dir.hostPath, DosError::none};
+    const std::string& dir = place.value.dir.hostPath;
+    std::optional<std::string> found = findHostEntry(dir, place.value.name, Want::any);
+    return {joinHost(dir, found ? *found : place.value.name), DosError::none};
+}
+
+// As the run time's FExpand: the drive, the directories from the root, "." and ".."
+// resolved, capitals. Components that exist show their DOS names, so the result is
+// the name a directory listing would show; the rest keep the text given.
+std::string fullPath(std::string_view path) {
+    SplitPath split = splitDosPath(path, currentDrive());
+    const DriveState& drive = driveState(split.drive);
+    std::vector<std::string> shown;           // DOS text of each component
+    std::vector<std::string> host;            // host names, while they still exist
+    if (!split.fromRoot && drive.present) {
+        host = drive.current;
+        for (const std::string& part : host) shown.push_back(dosNameOf(part));
+    }
+    bool existing = drive.present;
+    std::vector<std::string> parts = split.dirParts;
+    parts.push_back(split.name);
+    for (const std::string& part : parts) {
+        if (part.empty() || part == ".") continue;
+        if (part == "..") {
+            if (!shown.empty()) shown.pop_back();
+            if (host.size() > shown.size()) host.pop_back();
+            existing = drive.present && host.size() == shown.size();
+            continue;
+        }
+        std::optional<std::string> found;
+        bool aliased = false;
+        if (existing)
+            found = findHostEntryOrProgram(hostPathOfComponents(drive, host), part, &aliased);
+        existing = found.has_value();
+        if (found) host.push_back(*found);
+        shown.push_back(found && !aliased ? dosNameOf(*found) : upperText(part));
+    }
+    std::string text{split.drive, ':'};
+    if (shown.empty()) return text + '\\';
+    for (const std::string& part : shown) text += '\\' + part;
+    return text;
+}
+
+std::string dosPathOfHost(std::string_view hostPath) {
+    std::string absolute(hostPath);
+    if (absolute.empty() || absolute[0] != '/') {
+        std::string cwd(4096, '\0');
+        if (getcwd(cwd.data(), cwd.size())) absolute = joinHost(cwd.c_str(), hostPath);
+    }
+    std::string text = "C:";
+    for (char c : absolute) text += c == '/' ? '\\' : c;
+    return text;
+}
+
+} // namespace platform

@@ -1,0 +1,89 @@
+// Find first / find next over a host directory, with DOS attribute masks.
+//
+// The matching names are taken at find-first; their attributes are read as each one
+// is reported, so a search that is stopped early touches only what it reported.
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/dos_files.h"
+#include "platform/dos_host.h"
+
+namespace platform {
+namespace {
+
+constexpr std::uint8_t maskedBits = attrHidden | attrSystem | attrDirectory;
+constexpr std::int32_t largestSize = 2147483647;
+
+bool hasWildcards(std::string_view s) { return s.find_first_of("*?") != std::string_view::npos; }
+
+// DOS: an ordinary file is always found; hidden, system and directory entries only
+// when every one of those bits they carry is asked for.
+bool maskAccepts(std::uint8_t mask, std::uint8_t attr) { return (attr & maskedBits & ~mask) == 0; }
+
+std::vector<std::string> matchingNames(const std::vector<std::string>& names, bool root,
+                                       std::string_view pattern) {
+    std::vector<std::string> matches;
+    std::string dosPattern = dosPatternOf(pattern);
+    if (!root)
+        for (const char* dots : {".", ".."})
+            if (matchesPattern(dosPattern, dots)) matches.emplace_back(dots);
+    for (const std::string& name : names)
+        if (name[0] != '.' && matchesPattern(dosPattern, dosNameOf(name))) matches.push_back(name);
+    return matches;
+}
+
+// Fills the record from the next pending name that still exists and passes the mask.
+DosError reportNext(SearchRec& rec) {
+    while (rec.next < rec.pending.size()) {
+        const std::string& hostName = rec.pending[rec.next++];
+        std::string hostPath = joinHost(rec.directory, hostName);
+        struct stat st {};
+        if (stat(hostPath.c_str(), &st) != 0) continue;
+        std::uint8_t attr = attributesOf(hostPath, st);
+        if (!maskAccepts(rec.mask, attr)) continue;
+        rec.attr = attr;
+        rec.time = packedDosTime(st.st_mtime);
+        rec.size = S_ISDIR(st.st_mode) ? 0
+                   : st.st_size > largestSize ? largestSize
+                                              : std::int32_t(st.st_size);
+        std::string dosName = dosNameOf(hostName);
+        std::memset(rec.name, 0, sizeof rec.name);
+        std::memcpy(rec.name, dosName.data(), std::min(dosName.size(), sizeof rec.name - 1));
+        return DosError::none;
+    }
+    return DosError::noMoreFiles;
+}
+
+} // namespace
+
+// Kept from DOS on purpose: nothing found for a pattern with wildcards is "no more
+// files" (18), for a plain name "file not found" (2); the program's existence test
+// passes either code on to its error report.
+DosError findFirst(std::string_view pathWithPattern, std::uint8_t attrMask, SearchRec& rec) {
+    rec = SearchRec{};
+    rec.mask = attrMask;
+    SplitPath split = splitDosPath(pathWithPattern, currentDrive());
+    DosResult<HostDir> dir = resolveDirectory(split, false);
+    if (!dir.ok()) return dir.error;
+    rec.directory = dir.value.hostPath;
+    const std::string& pattern = split.name;
+    bool wildcards = hasWildcards(pattern);
+    if (attrMask == attrVolume) return wildcards ? DosError::noMoreFiles : DosError::fileNotFound;
+    if (wildcards || pattern == "." || pattern == "..") {
+        std::optional<std::vector<std::string>> names = listHostDirectory(rec.directory);
+        if (!names) return dosErrorFromErrno(errno, true);
+        rec.pending = matchingNames(*names, dir.value.parts.empty(), pattern);
+    } else if (std::optional<std::string> found = findHostEntryOrProgram(rec.directory, pattern)) {
+        rec.pending.push_back(*found);
+    }
+    DosError result = reportNext(rec);
+    if (result == DosError::noMoreFiles && !wildcards) return DosError::fileNotFound;
+    return result;
+}
+
+DosError findNext(SearchRec& rec) { return reportNext(rec); }
+
+} // namespace platform

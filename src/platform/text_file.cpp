@@ -1,0 +1,151 @@
+// Buffered text files, as the run time's text files behaved: a line ends at CR LF, LF
+// or a lone CR, character 26 ends the file, lines are written with CR LF.
+#include "platform/text_file.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/dos_files.h"
+
+namespace platform {
+namespace {
+
+constexpr char endOfFileMark = 26;
+constexpr std::uint32_t appendWindow = 128;
+
+bool openFor(const TextFile& f, bool writing) { return f.handle >= 0 && f.writing == writing; }
+
+void start(TextFile& f, std::uint16_t handle, bool writing) {
+    f.handle = handle;
+    f.writing = writing;
+    f.atEofMark = false;
+    f.error = DosError::none;
+    f.pos = f.len = 0;
+}
+
+// The next character of a file being read, or -1 at its end or after a read error.
+int peek(TextFile& f) {
+    if (f.pos == f.len) {
+        if (f.error != DosError::none) return -1;
+        f.pos = f.len = 0;
+        DosResult<std::uint32_t> got = readFile(std::uint16_t(f.handle), f.buffer, sizeof f.buffer);
+        if (!got.ok()) f.error = got.error;
+        f.len = got.value;
+        if (f.len == 0) return -1;
+    }
+    return static_cast<unsigned char>(f.buffer[f.pos]);
+}
+
+// Cuts an existing file at the first end-of-file mark among its last 128 bytes and
+// leaves the handle where new text belongs.
+DosError seekAppendPoint(TextFile& f) {
+    auto handle = std::uint16_t(f.handle);
+    DosResult<std::uint32_t> size = seekFile(handle, 0, SeekOrigin::end);
+    if (!size.ok() || size.value == 0) return size.error;
+    std::uint32_t window = std::min(size.value, appendWindow);
+    std::uint32_t windowStart = size.value - window;
+    DosResult<std::uint32_t> at = seekFile(handle, std::int32_t(windowStart), SeekOrigin::start);
+    if (!at.ok()) return at.error;
+    DosResult<std::uint32_t> got = readFile(handle, f.buffer, window);
+    if (!got.ok()) return got.error;
+    const char* mark = static_cast<const char*>(std::memchr(f.buffer, endOfFileMark, got.value));
+    if (!mark) return seekFile(handle, 0, SeekOrigin::end).error;
+    at = seekFile(handle, std::int32_t(windowStart + std::uint32_t(mark - f.buffer)), SeekOrigin::start);
+    if (!at.ok()) return at.error;
+    return truncateFile(handle);
+}
+
+} // namespace
+
+DosError textReset(TextFile& f, std::string_view path) {
+    DosResult<std::uint16_t> handle = openFile(path, OpenMode::read);
+    if (!handle.ok()) return handle.error;
+    start(f, handle.value, false);
+    return DosError::none;
+}
+
+DosError textRewrite(TextFile& f, std::string_view path) {
+    DosResult<std::uint16_t> handle = createFile(path, 0);
+    if (!handle.ok()) return handle.error;
+    start(f, handle.value, true);
+    return DosError::none;
+}
+
+DosError textAppend(TextFile& f, std::string_view path) {
+    DosResult<std::uint16_t> handle = openFile(path, OpenMode::readWrite);
+    if (!handle.ok()) return handle.error;
+    start(f, handle.value, true);
+    DosError error = seekAppendPoint(f);
+    if (error != DosError::none) {
+        closeFile(handle.value);
+        f.handle = -1;
+    }
+    return error;
+}
+
+bool textEof(TextFile& f) {
+    if (!openFor(f, false) || f.atEofMark) return true;
+    int c = peek(f);
+    if (c == endOfFileMark) f.atEofMark = true;
+    return c < 0 || c == endOfFileMark;
+}
+
+DosError textReadLine(TextFile& f, std::string& line, std::size_t maxLength) {
+    line.clear();
+    if (!openFor(f, false)) return DosError::invalidHandle;
+    while (!f.atEofMark) {
+        int c = peek(f);
+        if (c < 0) break;
+        if (c == endOfFileMark) {
+            f.atEofMark = true;
+            break;
+        }
+        ++f.pos;
+        if (c == '\n') break;
+        if (c == '\r') {
+            if (peek(f) == '\n') ++f.pos;
+            break;
+        }
+        if (line.size() < maxLength) line += char(c);
+    }
+    return f.error;
+}
+
+DosError textWrite(TextFile& f, std::string_view text) {
+    if (!openFor(f, true)) return DosError::invalidHandle;
+    while (!text.empty() && f.error == DosError::none) {
+        std::size_t n = std::min<std::size_t>(text.size(), sizeof f.buffer - f.len);
+        std::memcpy(f.buffer + f.len, text.data(), n);
+        f.len += std::uint32_t(n);
+        text.remove_prefix(n);
+        if (f.len == sizeof f.buffer) textFlush(f);
+    }
+    return f.error;
+}
+
+DosError textWriteLine(TextFile& f, std::string_view text) {
+    DosError error = textWrite(f, text);
+    return error != DosError::none ? error : textWrite(f, "\r\n");
+}
+
+DosError textFlush(TextFile& f) {
+    if (!openFor(f, true)) return DosError::invalidHandle;
+    if (f.error != DosError::none || f.len == 0) return f.error;
+    DosResult<std::uint32_t> written = writeFile(std::uint16_t(f.handle), f.buffer, f.len);
+    if (!written.ok())
+        f.error = written.error;
+    else if (written.value < f.len)
+        f.error = DosError::diskWrite;
+    f.len = 0;
+    return f.error;
+}
+
+DosError textClose(TextFile& f) {
+    if (f.handle < 0) return DosError::invalidHandle;
+    DosError error = f.writing ? textFlush(f) : DosError::none;
+    DosError closed = closeFile(std::uint16_t(f.handle));
+    f.handle = -1;
+    return error != DosError::none ? error : closed;
+}
+
+} // namespace platform
