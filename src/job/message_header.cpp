@@ -1,0 +1,35 @@
+#include "job/message_header.h"
+
+#include "job/subject.h"
+#include "job/upload_output.h"
+
+std::string sendLine(const JobSettings& settings) {
+    std::string line = "S";
+    line += settings.messageType.view();
+    line += " ";
+    line += settings.toCall.view();
+    line += " @ ";
+    line += settings.homeBbs.view();
+    line += " < ";
+    line += settings.ownCall.view();
+    return line;
+}
+
+std::string signatureLine() {
+    return std::string("\xDB\xB2\xB1\xB0 ") + programName + " " + versionText + "  " + makerTag +
+           " \xB0\xB1\xB2\xDB";
+}
+
+std::string_view subjectTemplate(const JobSettings& settings) {
+    return settings.subject.empty() ? settings.defaultSubject.view() : settings.subject.view();
+}
+
+void writeMessageHeader(platform::TextFile& upload, std::string_view partFileName,
+                        std::string_view partNumber, std::string_view partCount) {
+    const JobSettings& settings = jobSettings();
+    writeUploadLine(upload, sendLine(settings));
+    writeUploadLine(upload,
+                    expandSubject(subjectTemplate(settings), partNumber, partCount, partFileName));
+    writeUploadLine(upload, signatureLine());
+    writeUploadLine(upload, "");
+}

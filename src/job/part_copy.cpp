@@ -1,0 +1,32 @@
+#include "job/part_copy.h"
+
+#include <string>
+
+#include "job/dos_check.h"
+#include "job/report.h"
+#include "job/text_utils.h"
+#include "job/upload_output.h"
+#include "platform/dos_files.h"
+
+void openPartFile(platform::TextFile& part, std::string_view partFileName) {
+    stopOnDosError(platform::textReset(part, partFileName), "openPartFile");
+}
+
+void copyPartLines(platform::TextFile& part, platform::TextFile& upload, MergeRow* mergeRow) {
+    std::string line;
+    while (!platform::textEof(part)) {
+        stopOnDosError(platform::textReadLine(part, line, 255), "copyPartLines");
+        writeUploadLine(upload, line);
+        if (mergeRow) turnSpinner(*mergeRow);
+    }
+}
+
+void closePartFile(platform::TextFile& part) {
+    stopOnDosError(platform::textClose(part), "closePartFile");
+}
+
+std::uint16_t deletePartFile(std::string_view partFileName) {
+    if (!fileExists(partFileName)) return lastSearchError();
+    stopOnDosError(platform::deleteFile(partFileName), "deletePartFile");
+    return 0;
+}

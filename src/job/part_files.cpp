@@ -1,0 +1,62 @@
+#include "job/part_files.h"
+
+#include "job/settings.h"
+#include "job/text_utils.h"
+#include "job/work_directory.h"
+#include "platform/dos_files.h"
+
+std::string partBaseName(std::string_view sourceFile) {
+    std::string_view name = sourceFile.substr(std::size_t(platform::lastSeparator(sourceFile)));
+    return upperCase(name.substr(0, name.find('.')));
+}
+
+std::string singlePartName(std::string_view baseName) {
+    return std::string(baseName) + ".7PL";
+}
+
+std::string numberedPartName(std::string_view baseName, int number) {
+    return std::string(baseName) + ".P" + hexByte(std::uint8_t(number));
+}
+
+namespace {
+
+int hexDigitValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// Ordinary files only: no hidden, system, directory or volume-label entries.
+int countMatches(const std::string& pattern, bool numbered) {
+    int count = 0;
+    platform::SearchRec rec;
+    for (DosError e = platform::findFirst(pattern, 0, rec); e == DosError::none;
+         e = platform::findNext(rec)) {
+        if (!numbered || partNumberOf(rec.name) != 0) ++count;
+    }
+    return count;
+}
+
+} // namespace
+
+int partNumberOf(std::string_view dosName) {
+    std::size_t dot = dosName.find('.');
+    if (dot == std::string_view::npos) return 0;
+    std::string_view extension = dosName.substr(dot + 1, 3);
+    if (extension.size() < 3) return 0;
+    int high = hexDigitValue(extension[1]);
+    int low = hexDigitValue(extension[2]);
+    if (high < 0 || low < 0) return 0;
+    return high * 16 + low;
+}
+
+int countParts(std::string_view baseName) {
+    const std::string start = startDirectory("countParts");
+    enterDirectory(jobSettings().workDir,
+                   "Warning : can't find drive/dir, continue in default drive/dir !");
+    int count = countMatches(singlePartName(baseName), false);
+    if (count == 0) count = countMatches(std::string(baseName) + ".P??", true);
+    returnToDirectory(start, "countParts");
+    return count;
+}

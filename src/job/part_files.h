@@ -1,0 +1,23 @@
+// The part files the encoder leaves behind: their names and how many there are.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The stem of the part files: the name after the last separator of the source file, cut
+// before its first ".", in capitals. C:\HAM.DIR\FILE.ZIP gives FILE.
+std::string partBaseName(std::string_view sourceFile);
+
+// FILE.7PL, the one part of a job that fits in one part.
+std::string singlePartName(std::string_view baseName);
+// FILE.P01 .. FILE.PFF, part `number` of a job of several parts.
+std::string numberedPartName(std::string_view baseName, int number);
+
+// The part number that a DOS name's extension holds: its 2nd and 3rd characters read as
+// two hexadecimal digits (either case). 0 when the name does not count as a numbered
+// part: an extension shorter than three characters, no hexadecimal digits, or part 00.
+int partNumberOf(std::string_view dosName);
+
+// The number of part files in the work directory (or in the current one when the work
+// directory cannot be entered): the .7PL files, or when there are none the numbered ones.
+int countParts(std::string_view baseName);
