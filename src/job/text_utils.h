@@ -15,3 +15,6 @@ std::string trimLeadingBlanks(std::string_view text);
 std::string hexByte(std::uint8_t number);
 std::string environmentValue(std::string_view name);
 std::int32_t wholeNumber(std::string_view text);
+// directory + "\" + name; a directory that already ends in a separator (a root such as
+// "C:\") gets no second one.
+std::string joinPath(std::string_view directory, std::string_view name);

@@ -1,0 +1,18 @@
+// PAKPOST: prepares a file for upload to a packet-radio BBS.
+#include "dialogue/line_editor.h"
+#include "job/driver.h"
+#include "job/settings.h"
+#include "platform/startup.h"
+#include "screen/screenkit.h"
+#include "selector/options.h"
+
+int main(int argc, char** argv, char** envp) {
+    platform::platformStart(argc, argv, envp);
+    screen::detectScreen();
+    screen::detectMouse();
+    screen::initScreenStore();
+    initLineEditor();
+    initFileSelector();
+    initJobData();
+    runJob();
+}

@@ -1,0 +1,164 @@
+#include "dialogue/screens.h"
+
+#include <string>
+
+#include "dialogue/logos.h"
+#include "job/report.h"
+#include "job/settings.h"
+#include "job/text_utils.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/dos_files.h"
+#include "platform/exit.h"
+#include "platform/memory.h"
+#include "platform/video.h"
+
+namespace {
+
+struct FrameStyle {
+    char topLeft, topRight, bottomLeft, bottomRight, horizontal, vertical;
+};
+
+// Style 2 is double-lined; style 3 is double across and single down.
+constexpr FrameStyle frameStyles[] = {
+    {'\xC9', '\xBB', '\xC8', '\xBC', '\xCD', '\xBA'},
+    {'\xD5', '\xB8', '\xD4', '\xBE', '\xCD', '\xB3'},
+};
+
+const FrameStyle& frameStyle(int style) { return frameStyles[style == 3 ? 1 : 0]; }
+
+constexpr std::string_view helpLines[] = {
+    "Dit programma is voor het uploaden van prg's en texten naar een",
+    "Packet bbs (FBB) of een ander packet station...",
+    "",
+    "Gebruik : PAKPOST [bestandsnaam] [optie's]",
+    "",
+    "[bestandsnaam]     Naam van het te uploaden bestand.",
+    "",
+    "[optie's]  Optie's zijn : ",
+    "                /?           = Toon deze help tekst.",
+    "                <CALL>       = Call van doel station",
+    "                <BBS>        = Het Doel BBS",
+    "                <SPLIT-SIZE> = De grote van de 7pl stukken",
+    "                <TYPE>       = Bericht type  B/P",
+    "",
+    " VB:  PAKPOST program.arj PA0ABC PI8XYZ 10000 P ",
+    "",
+};
+
+// The rows the end screen takes below its end line: the box and the two rows after it,
+// up to the row the cursor is left on.
+constexpr int endScreenRows = 11;
+
+std::string rightAligned(const std::string& text, int width) {
+    return blanks(width - int(text.size())) + text;
+}
+
+void setColours(std::uint8_t colour, std::uint8_t background) {
+    platform::textColor(colour);
+    platform::textBackground(background);
+}
+
+void writeAt(int column, int row, std::string_view text) {
+    platform::gotoXY(column, row);
+    platform::write(text);
+}
+
+std::int32_t secondsSinceMidnight() {
+    platform::DosClock now = platform::getTime();
+    return now.hour * 3600 + now.minute * 60 + now.second;
+}
+
+// Returns the row below the end line, scrolled up so that the end box and the row below
+// it fit on the screen.
+int endBoxRow() {
+    int row = platform::whereY();
+    platform::writeLine();
+    int excess = row + endScreenRows - platform::videoRows();
+    if (excess <= 0) return row;
+    platform::gotoXY(1, platform::videoRows());
+    for (int i = 0; i < excess; ++i) platform::writeLine();
+    return row - excess;
+}
+
+} // namespace
+
+void printAt(int column, int row, std::uint8_t colour, std::uint8_t background, std::string_view text) {
+    setColours(colour, background);
+    writeAt(column, row, text);
+    platform::setTextAttr(platform::startupAttribute());
+}
+
+void printBox(int left, int top, int right, int bottom, std::uint8_t colour, std::uint8_t background,
+              int style) {
+    const FrameStyle& frame = frameStyle(style);
+    std::size_t inside = std::size_t(right - left - 1);
+    setColours(colour, background);
+    writeAt(left, top, frame.topLeft + std::string(inside, frame.horizontal) + frame.topRight);
+    for (int row = top + 1; row <= bottom; ++row)
+        writeAt(left, row, frame.vertical + std::string(inside, ' ') + frame.vertical);
+    writeAt(left, bottom, frame.bottomLeft + std::string(inside, frame.horizontal) + frame.bottomRight);
+    platform::setTextAttr(platform::startupAttribute());
+}
+
+void showTitleScreen() {
+    printBox(17, 4, 63, 14, 0, 1, 3);
+    for (int row = 1; row <= 3; ++row) printAt(19, 5 + row, 11, 1, titleLogoRow(row));
+    printAt(38, 10, 7, 1, versionText);
+    printAt(28, 12, 15, 1, makerTag);
+    setColours(7, 0);
+}
+
+void printBanner() { platform::writeLine(std::string(programName) + "  " + versionText); }
+
+std::string memoryText(std::uint32_t heapFreeBytes) {
+    return rightAligned(std::to_string(heapFreeBytes / 1024), 7);
+}
+
+std::string diskSpaceText(std::int32_t diskFreeBytes) {
+    std::int32_t megabytes = diskFreeBytes / 1048576;
+    std::int32_t kilobytes = diskFreeBytes / 1024 - megabytes * 1024;
+    return rightAligned(std::to_string(megabytes) + "." + std::to_string(kilobytes), 7);
+}
+
+void reportMemoryAndDisk() {
+    reportLine("Memory     : " + memoryText(platform::heapMemAvail()) + " kB free");
+    std::int32_t diskFree = platform::diskFree(0);
+    reportLine("DiskSpace  : " + diskSpaceText(diskFree) + " kB free");
+    if (diskFree < 100) reportLine("Warning disk is almost full !!  this can give problems...");
+}
+
+void showHelp() {
+    platform::clrScr();
+    platform::writeLine();
+    for (std::string_view line : helpLines) platform::writeLine(line);
+    platform::halt(0);
+}
+
+// A run that passes midnight counts the day in, so the time shown is never negative.
+std::string elapsedText(std::int32_t startSeconds, std::int32_t endSeconds) {
+    std::int32_t seconds = endSeconds - startSeconds;
+    if (seconds < 0) seconds += 86400;
+    std::int32_t hours = seconds / 3600;
+    seconds -= hours * 3600;
+    std::int32_t minutes = seconds / 60;
+    seconds -= minutes * 60;
+    return twoDigits(std::uint16_t(hours)) + ":" + twoDigits(std::uint16_t(minutes)) + ":" +
+           twoDigits(std::uint16_t(seconds));
+}
+
+void showEndScreen() {
+    setColours(7, 0);
+    reportLine("The End... [" + elapsedText(startTime(), secondsSinceMidnight()) + "]");
+    int row = endBoxRow();
+    printBox(1, row, 79, row + 8, 0, 1, 2);
+    setColours(15, 1);
+    writeAt(30, row + 1, "This is was again a :");
+    setColours(11, 1);
+    for (int line = 1; line <= 3; ++line) writeAt(10, row + 2 + line, endLogoRow(line));
+    setColours(15, 1);
+    writeAt(37, row + 7, "Product");
+    platform::gotoXY(1, row + endScreenRows);
+    setColours(7, 0);
+    platform::setTextAttr(platform::startupAttribute());
+}

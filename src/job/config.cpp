@@ -1,0 +1,128 @@
+#include "job/config.h"
+
+#include <string>
+#include <string_view>
+
+#include "job/report.h"
+#include "job/settings.h"
+#include "job/text_utils.h"
+#include "platform/console.h"
+#include "platform/exit.h"
+#include "platform/text_file.h"
+
+namespace {
+
+constexpr int lastPositionalLine = 9;
+
+constexpr std::string_view missingConfigBlock[] = {
+    "",
+    "",
+    "\xFE Warning :",
+    "",
+    "  Can't find PAKPOST.CFG , check if PAKPOST is set in environment",
+    "  place the following setting in your AUTOEXEC.BAT :",
+    "",
+    "               SET PAKPOST=<path to pakpost.cfg>",
+    "    example :  SET PAKPOST=C:\\PACKET",
+    "",
+    "\xFE Program terminated...",
+};
+
+[[noreturn]] void stopWithoutConfig() {
+    for (std::string_view line : missingConfigBlock) platform::writeLine(line);
+    platform::halt(0);
+}
+
+// The path of the configuration file that will be read, after its report line.
+std::string configFilePath() {
+    std::string inConfigDir = joinPath(jobSettings().configDir, configFileName);
+    if (fileExists(inConfigDir)) {
+        reportLine("Reading    : " + inConfigDir);
+        return inConfigDir;
+    }
+    if (fileExists(configFileName)) {
+        reportLine(std::string("Reading    : ") + configFileName);
+        return configFileName;
+    }
+    stopWithoutConfig();
+}
+
+void checkFileOperation(DosError error) {
+    if (error != DosError::none) runtimeStop(code(error), "readConfigFile");
+}
+
+void takeEncoderDir(std::string_view line) {
+    JobSettings& settings = jobSettings();
+    settings.encoderDir = line;
+    std::string encoder = joinPath(settings.encoderDir, encoderName);
+    if (!fileExists(encoder)) raiseError("\xFE ERROR : can't find 7PLUS.EXE[" + encoder + "]");
+}
+
+void takeCall(Call& call, std::string_view line) {
+    call = line;
+    if (line.size() > std::size_t(Call::capacity)) reportLine("WARNING : incorrect callname");
+}
+
+void takeSplitSize(std::string_view line) {
+    std::int32_t size = wholeNumber(line);
+    if (size < minSplitSize || size > maxSplitSize)
+        raiseError("\xFE ERROR : wrong split size(" + std::to_string(minSplitSize) + ".." +
+                   std::to_string(maxSplitSize) + ")");
+    jobSettings().splitSize = size;
+}
+
+void takeMessageType(std::string_view line) {
+    std::string type = upperCase(line.substr(0, 1));
+    if (type != "B" && type != "P") raiseError("\xFE ERROR : wrong msg type (P/B)");
+    jobSettings().messageType = type;
+}
+
+void applyLine(int position, std::string_view line) {
+    JobSettings& settings = jobSettings();
+    switch (position) {
+    case 1: takeEncoderDir(line); break;
+    case 2: takeCall(settings.ownCall, line); break;
+    case 3: takeCall(settings.toCall, line); break;
+    case 4: takeCall(settings.homeBbs, line); break;
+    case 5: takeSplitSize(line); break;
+    case 6: takeMessageType(line); break;
+    case 7: settings.outputFile = line; break;
+    case 8: settings.defaultSubject = line; break;
+    case 9: settings.workDir = line; break;
+    default: break;
+    }
+}
+
+} // namespace
+
+void findConfigDirectory() {
+    JobSettings& settings = jobSettings();
+    settings.configDir = upperCase(environmentValue("PAKPOST"));
+    if (settings.configDir.empty()) reportLine("Warning : Path to PAKPOST not set");
+}
+
+void loadDefaults() {
+    JobSettings& settings = jobSettings();
+    settings.toCall = "USERS";
+    settings.homeBbs = defaultHomeBbs;
+    settings.messageType = "B";
+    settings.batchRun = false;
+    settings.outputFile = defaultOutputName;
+    settings.encoderDir.clear();
+    settings.splitSize = defaultSplitSize;
+    settings.aborted = false;
+}
+
+void readConfigFile() {
+    platform::TextFile file;
+    checkFileOperation(platform::textReset(file, configFilePath()));
+    int position = 1;
+    std::string line;
+    while (!platform::textEof(file)) {
+        checkFileOperation(platform::textReadLine(file, line, 255));
+        if (!line.empty() && line[0] == '#') continue;
+        if (position <= lastPositionalLine) applyLine(position, trimLeadingBlanks(line));
+        ++position;
+    }
+    checkFileOperation(platform::textClose(file));
+}

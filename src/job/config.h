@@ -1,0 +1,16 @@
+// The built-in defaults of the job settings and the configuration file PAKPOST.CFG.
+#pragma once
+
+#include <cstdint>
+
+inline constexpr std::int32_t minSplitSize = 500;
+inline constexpr std::int32_t maxSplitSize = 36000;
+inline constexpr std::int32_t defaultSplitSize = 5000;
+
+// configDir from the environment variable PAKPOST, in upper case; warns when it is unset.
+void findConfigDirectory();
+// The built-in defaults; clears batchRun and aborted.
+void loadDefaults();
+// Reads and checks PAKPOST.CFG from configDir, or else from the current directory.
+// Returns only when a file was found and every checked line was valid.
+void readConfigFile();

@@ -1,0 +1,64 @@
+#include "job/driver.h"
+
+#include "dialogue/prompts.h"
+#include "dialogue/screens.h"
+#include "job/command_line.h"
+#include "job/config.h"
+#include "job/encoder_run.h"
+#include "job/report.h"
+#include "job/settings.h"
+#include "job/upload_file.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/exit.h"
+
+namespace {
+
+// Long enough to read the start-up report lines before the screen is cleared.
+constexpr std::uint32_t reportPause = 1500;
+constexpr int firstReportRow = 18;
+
+void takeStartTime() {
+    platform::DosClock now = platform::getTime();
+    startTime() = now.hour * 3600 + now.minute * 60 + now.second;
+}
+
+void clearScreen() {
+    platform::textColor(7);
+    platform::textBackground(0);
+    platform::clrScr();
+}
+
+void startUp() {
+    takeStartTime();
+    clearScreen();
+    showTitleScreen();
+    platform::gotoXY(1, firstReportRow);
+    findConfigDirectory();
+    reportMemoryAndDisk();
+    loadDefaults();
+    readConfigFile();
+    readCommandLine();
+    platform::delay(reportPause);
+    clearScreen();
+    printBanner();
+}
+
+// The prompts leave their own colours set; the screen is cleared in those.
+void askSettings() {
+    if (jobSettings().batchRun) return;
+    askJobSettings();
+    platform::clrScr();
+    if (jobSettings().aborted) abortJob();
+}
+
+} // namespace
+
+void runJob() {
+    startUp();
+    askSettings();
+    runEncoder();
+    assembleUploadFile();
+    showEndScreen();
+    platform::halt(0);
+}

@@ -1,0 +1,102 @@
+#include "job/text_utils.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "platform/dos_files.h"
+#include "platform/environment.h"
+
+namespace {
+
+std::uint16_t searchError = 0;
+
+char upperChar(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+char lowerChar(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+int hexDigitValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+} // namespace
+
+bool fileExists(std::string_view name) {
+    platform::SearchRec rec;
+    searchError = code(platform::findFirst(name, platform::attrAnyFile, rec));
+    return searchError == 0;
+}
+
+std::uint16_t lastSearchError() { return searchError; }
+
+std::string upperCase(std::string_view text) {
+    std::string result(text);
+    std::transform(result.begin(), result.end(), result.begin(), upperChar);
+    return result;
+}
+
+std::string lowerCase(std::string_view text) {
+    std::string result(text);
+    std::transform(result.begin(), result.end(), result.begin(), lowerChar);
+    return result;
+}
+
+std::string twoDigits(std::uint16_t number) {
+    std::string digits = std::to_string(number);
+    return digits.size() == 1 ? "0" + digits : digits;
+}
+
+std::string blanks(int count) { return std::string(std::size_t(std::clamp(count, 0, 255)), ' '); }
+
+std::string trimLeadingBlanks(std::string_view text) {
+    std::size_t first = text.find_first_not_of(' ');
+    return first == std::string_view::npos ? std::string() : std::string(text.substr(first));
+}
+
+std::string hexByte(std::uint8_t number) {
+    static constexpr char digits[] = "0123456789ABCDEF";
+    return {digits[number >> 4], digits[number & 15]};
+}
+
+std::string environmentValue(std::string_view name) {
+    std::string wanted = upperCase(name);
+    std::string value;
+    for (const std::string& entry : platform::environmentEntries()) {
+        std::size_t equals = entry.find('=');
+        if (equals == std::string::npos) continue;
+        if (upperCase(std::string_view(entry).substr(0, equals)) == wanted) value = entry.substr(equals + 1);
+    }
+    return value;
+}
+
+// The run time's conversion of text to a longint: the whole text must be the number,
+// so a trailing blank makes it invalid, and every invalid text counts as 0.
+std::int32_t wholeNumber(std::string_view text) {
+    std::size_t pos = text.find_first_not_of(' ');
+    if (pos == std::string_view::npos) return 0;
+    bool negative = false;
+    if (text[pos] == '+' || text[pos] == '-') negative = text[pos++] == '-';
+    int base = 10;
+    if (pos < text.size() && text[pos] == '$') {
+        base = 16;
+        ++pos;
+    }
+    if (pos == text.size()) return 0;
+    const std::uint64_t limit = negative ? 2147483648ULL : 2147483647ULL;
+    std::uint64_t value = 0;
+    for (; pos < text.size(); ++pos) {
+        int digit = hexDigitValue(text[pos]);
+        if (digit < 0 || digit >= base) return 0;
+        value = value * std::uint64_t(base) + std::uint64_t(digit);
+        if (value > limit) return 0;
+    }
+    return negative ? std::int32_t(-std::int64_t(value)) : std::int32_t(value);
+}
+
+std::string joinPath(std::string_view directory, std::string_view name) {
+    std::string path(directory);
+    if (path.empty() || !platform::isSeparator(path.back())) path += '\\';
+    return path.append(name);
+}
