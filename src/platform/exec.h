@@ -2,7 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
+
+#include "dos_error.h"
 
 namespace platform {
 
@@ -11,6 +15,13 @@ namespace platform {
 // was loaded and ran; otherwise 2 not found, 5 not executable, 8 no memory, 11 bad format.
 std::uint16_t execProgram(std::string_view programPath, std::string_view commandTail);
 int childExitCode();   // the exit code of the last child, as DOS function 4Dh gave it
+
+// The words of a command tail, split at blanks and tabs with no quoting, as a DOS
+// program's start-up code split them.
+std::vector<std::string> splitCommandTail(std::string_view tail);
+// The host file of a DOS program path (a bare stem stands for .EXE, .COM and .BAT), or
+// the error EXEC gives: fileNotFound, or accessDenied for what cannot be run.
+DosResult<std::string> programFile(std::string_view programPath);
 
 // The run time's interrupt vectors: giving them back hands the terminal over in its
 // normal mode with the default signal dispositions; taking them again sets the terminal

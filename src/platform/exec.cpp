@@ -1,0 +1,156 @@
+// EXEC: a child program run from a DOS program path and command tail, with the
+// terminal and the signals handed back to the system while it runs. Never a shell:
+// the tail is split into arguments here, and the program is started directly.
+#include "platform/exec.h"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "platform/dos_files.h"
+#include "platform/environment.h"
+#include "platform/video.h"
+
+namespace platform {
+
+// The terminal's hand-over lives with the screen code.
+void releaseTerminal();
+void reclaimTerminal();
+
+namespace {
+
+struct VectorState {
+    int given = 0;                      // nesting depth of giveVectorsBack
+    struct sigaction interrupt, quit;   // the program's own, while given back
+    sigset_t mask;
+};
+
+VectorState vectors;
+int lastExitCode = 0;
+
+std::uint16_t spawnError(int error) {
+    switch (error) {
+    case ENOENT: case ENOTDIR: return code(DosError::fileNotFound);
+    case ENOMEM: case E2BIG: case EAGAIN: return code(DosError::notEnoughMemory);
+    case ENOEXEC: case ELIBBAD: return code(DosError::invalidFormat);
+    default: return code(DosError::accessDenied);
+    }
+}
+
+} // namespace
+
+// As a DOS program's start-up code split its command tail: at blanks and tabs, with
+// no quoting of any kind.
+std::vector<std::string> splitCommandTail(std::string_view tail) {
+    std::vector<std::string> words;
+    std::string word;
+    for (char c : tail) {
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+            if (!word.empty()) words.push_back(word);
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    if (!word.empty()) words.push_back(word);
+    return words;
+}
+
+// The host file that a DOS program path names, or the DOS error that EXEC gives.
+DosResult<std::string> programFile(std::string_view programPath) {
+    if (programPath.empty()) return {{}, DosError::fileNotFound};
+    DosResult<std::string> host = hostPathOf(programPath);
+    if (!host.ok()) {
+        if (host.error == DosError::accessDenied) return host;
+        return {{}, DosError::fileNotFound};
+    }
+    struct stat st;
+    if (stat(host.value.c_str(), &st) != 0) return {{}, DosError::fileNotFound};
+    if (!S_ISREG(st.st_mode) || access(host.value.c_str(), X_OK) != 0) return {{}, DosError::accessDenied};
+    return host;
+}
+
+std::uint16_t execProgram(std::string_view programPath, std::string_view commandTail) {
+    DosResult<std::string> program = programFile(programPath);
+    if (!program.ok()) return code(program.error);
+
+    std::vector<std::string> args{program.value};
+    for (auto& word : splitCommandTail(commandTail)) args.push_back(word);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> envStore = environmentEntries();
+    std::vector<char*> envp;
+    for (auto& e : envStore) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    // The child starts in the current directory of the DOS view.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    DosResult<std::string> dir = currentDirectory();
+    DosResult<std::string> hostDir = dir.ok() ? hostPathOf(dir.value) : DosResult<std::string>{{}, dir.error};
+    if (hostDir.ok()) posix_spawn_file_actions_addchdir_np(&actions, hostDir.value.c_str());
+
+    // Every signal at its default and none blocked, whatever the program did with them.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t all, none;
+    sigfillset(&all);
+    sigemptyset(&none);
+    posix_spawnattr_setsigdefault(&attributes, &all);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+
+    giveVectorsBack();
+    pid_t pid = 0;
+    int error = posix_spawn(&pid, program.value.c_str(), &actions, &attributes, argv.data(), envp.data());
+    std::uint16_t status = 0;
+    if (error == 0) {
+        int wstatus = 0;
+        while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {}
+        lastExitCode = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+    } else {
+        status = spawnError(error);
+    }
+    takeVectorsAgain();
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    return status;
+}
+
+int childExitCode() { return lastExitCode; }
+
+// While the vectors are given back, Ctrl-C and Ctrl-\ belong to the child, as they
+// did under DOS; the program ignores them, as system() does. A TERM or HUP waits until
+// the vectors are taken again, when the memory image is whole, and is handled then.
+void giveVectorsBack() {
+    if (vectors.given++ > 0) return;
+    refreshScreen();
+    releaseTerminal();
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGINT, &ignore, &vectors.interrupt);
+    sigaction(SIGQUIT, &ignore, &vectors.quit);
+    sigset_t held;
+    sigemptyset(&held);
+    sigaddset(&held, SIGTERM);
+    sigaddset(&held, SIGHUP);
+    sigprocmask(SIG_BLOCK, &held, &vectors.mask);
+}
+
+void takeVectorsAgain() {
+    if (vectors.given == 0 || --vectors.given > 0) return;
+    reclaimTerminal();
+    sigaction(SIGINT, &vectors.interrupt, nullptr);
+    sigaction(SIGQUIT, &vectors.quit, nullptr);
+    sigprocmask(SIG_SETMASK, &vectors.mask, nullptr);
+}
+
+} // namespace platform

@@ -1,0 +1,117 @@
+// The run: the image out to EMS or the swap file, the memory block shrunk to the
+// resident part, the child run, the block grown back and the image in again. Between
+// the swap-out and the swap-in the image is gone (its pages are given back to the
+// kernel), so this routine keeps to the control block and its own stack.
+#include <cstring>
+
+#include "platform/dos_files.h"
+#include "platform/ems.h"
+#include "platform/exec.h"
+#include "platform/exit.h"
+#include "platform/memory.h"
+#include "swapexec/control_block.h"
+#include "swapexec/swapexec.h"
+
+namespace {
+
+constexpr std::uint32_t fileChunk = 32768;
+constexpr std::uint16_t residentParagraphs = (platform::residentBytes + 15) / 16;
+
+enum : int { growFailed = 255, fileReadFailed = 254, emsMapFailed = 253 };
+
+std::uint32_t nextCount(std::uint32_t left, std::uint32_t chunk) { return left < chunk ? left : chunk; }
+
+bool swapOutToFile(SwapControlBlock& cb) {
+    if (!platform::seekFile(cb.swapHandle, 0, platform::SeekOrigin::start).ok()) return false;
+    const std::uint8_t* from = platform::imageStart();
+    while (cb.bytesLeft != 0) {
+        std::uint32_t n = nextCount(cb.bytesLeft, fileChunk);
+        DosResult<std::uint32_t> written = platform::writeFile(cb.swapHandle, from, n);
+        if (!written.ok() || written.value != n) return false;
+        from += n;
+        cb.bytesLeft -= n;
+    }
+    cb.medium = 0;
+    // Closing a duplicate commits the file while the handle itself stays open.
+    DosResult<std::uint16_t> duplicate = platform::duplicateHandle(cb.swapHandle);
+    if (duplicate.ok()) platform::closeFile(duplicate.value);
+    return true;
+}
+
+bool swapOutToEms(SwapControlBlock& cb) {
+    platform::emsSavePageMap(cb.emsHandle);
+    std::uint8_t* frame = platform::emsFrameAddress();
+    const std::uint8_t* from = platform::imageStart();
+    for (std::uint16_t page = 0; cb.bytesLeft != 0; ++page) {
+        if (platform::emsMapPage(cb.emsHandle, 0, page) != 0) return false;
+        std::uint32_t n = nextCount(cb.bytesLeft, platform::emsPageBytes);
+        std::memcpy(frame, from, n);
+        from += n;
+        cb.bytesLeft -= n;
+    }
+    platform::emsRestorePageMap(cb.emsHandle);
+    cb.medium = 1;
+    return true;
+}
+
+void swapInFromFile(SwapControlBlock& cb) {
+    if (!platform::seekFile(cb.swapHandle, 0, platform::SeekOrigin::start).ok()) platform::fatalExit(fileReadFailed);
+    std::uint8_t* to = platform::imageStart();
+    while (cb.bytesLeft != 0) {
+        std::uint32_t n = nextCount(cb.bytesLeft, fileChunk);
+        DosResult<std::uint32_t> got = platform::readFile(cb.swapHandle, to, n);
+        if (!got.ok() || got.value != n) platform::fatalExit(fileReadFailed);
+        to += n;
+        cb.bytesLeft -= n;
+    }
+}
+
+void swapInFromEms(SwapControlBlock& cb) {
+    platform::emsSavePageMap(cb.emsHandle);
+    const std::uint8_t* frame = platform::emsFrameAddress();
+    std::uint8_t* to = platform::imageStart();
+    for (std::uint16_t page = 0; cb.bytesLeft != 0; ++page) {
+        if (platform::emsMapPage(cb.emsHandle, 0, page) != 0) platform::fatalExit(emsMapFailed);
+        std::uint32_t n = nextCount(cb.bytesLeft, platform::emsPageBytes);
+        std::memcpy(to, frame, n);
+        to += n;
+        cb.bytesLeft -= n;
+    }
+    platform::emsRestorePageMap(cb.emsHandle);
+}
+
+} // namespace
+
+std::uint16_t runSwapped(std::string_view programPath, std::string_view commandLine) {
+    SwapControlBlock& cb = controlBlock();
+    const SwapExecState& s = swapExec();
+    int stackMarker = 0;
+    cb.status = 1;
+    cb.pathPtr = farAddress(programPath.data());
+    cb.tailPtr = farAddress(commandLine.data());
+    cb.callerStack = farAddress(&stackMarker);
+    cb.imageBytes = std::uint32_t(s.swapBytes);
+    cb.emsHandle = s.emsHandle;
+    cb.emsFrame = s.emsFrame;
+    cb.swapHandle = s.swapHandle;
+    cb.bytesLeft = cb.imageBytes;
+    bool toEms = s.emsReserved;
+    if (!toEms && !s.fileReserved) return cb.status;
+    // From here on only the control block.
+    if (!(toEms ? swapOutToEms(cb) : swapOutToFile(cb))) return cb.status;
+
+    cb.originalParagraphs = platform::memoryBlockParagraphs();
+    // A block that does not shrink leaves the image where it is: nothing to bring back.
+    if (platform::resizeMemoryBlock(residentParagraphs) != DosError::none) return cb.status;
+
+    // The caller's strings may live in the image: copy them before it goes.
+    prepareExec(cb, programPath, commandLine);
+    platform::discardPages(platform::imageStart(), cb.imageBytes);
+    cb.status = platform::execProgram(programPathOf(cb), commandTailOf(cb));
+
+    if (platform::resizeMemoryBlock(cb.originalParagraphs) != DosError::none) platform::fatalExit(growFailed);
+    cb.bytesLeft = cb.imageBytes;
+    if (cb.medium == 1) swapInFromEms(cb);
+    else swapInFromFile(cb);
+    return cb.status;
+}
