@@ -1,0 +1,14 @@
+// The selector's key loop: waits for keys and mouse actions and acts on them until a
+// name is chosen (code 0), the user leaves (code 1) or the no-files box is left empty
+// (code 3). Sets code and result of the session.
+#pragma once
+
+struct SelectorSession;
+
+void runKeyLoop(SelectorSession& s);
+
+// Clears the list area, shows "Sorting files" while it sorts, and shows the first page.
+void resortAndShow(SelectorSession& s);
+
+// Enter or the left button: opens a directory (or returns it) or chooses a file.
+void chooseEntry(SelectorSession& s);

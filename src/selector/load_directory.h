@@ -1,0 +1,7 @@
+// Showing dir with pattern afresh: frame, reading, header, sort and the first page.
+#pragma once
+
+struct SelectorSession;
+
+// Empties the list and reloads it; zoom and layout stay as they were.
+void loadDirectory(SelectorSession& s);
