@@ -1,0 +1,45 @@
+# make        builds the program into build/ (build/pakpost)
+# make test   builds and runs every test, normally and with ASan + UBSan (build-asan/)
+# make run    builds and starts PAKPOST on the example in a scratch folder demo/
+# make clean  removes the build folders and demo/
+
+BUILD      := build
+ASAN_BUILD := build-asan
+JOBS       ?= 2
+DEMO       := $(CURDIR)/demo
+
+export ASAN_OPTIONS  ?= halt_on_error=1:abort_on_error=0:detect_leaks=1
+export UBSAN_OPTIONS ?= halt_on_error=1:print_stacktrace=1
+
+.PHONY: all build test test-normal test-asan run clean
+
+all: build
+
+build:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j$(JOBS)
+
+test: test-normal test-asan
+
+test-normal: build
+	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
+
+test-asan:
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPAKPOST_SANITIZE=ON
+	cmake --build $(ASAN_BUILD) -j$(JOBS)
+	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j$(JOBS)
+
+# The demo folder gets the example configuration with its encoder directory (positional
+# line 1) set to build/, where the bundled 7plus is, and its work directory (line 9) set
+# to demo/work; lines end in CR LF as on DOS.
+run: build
+	rm -rf $(DEMO)
+	mkdir -p $(DEMO)/work
+	awk -v encoder="$(CURDIR)/$(BUILD)" -v work="$(DEMO)/work" \
+	  '{ sub(/\r$$/, "") } !/^#/ { n++; if (n == 1) $$0 = encoder; if (n == 9) $$0 = work } { printf "%s\r\n", $$0 }' \
+	  examples/PAKPOST.CFG > $(DEMO)/PAKPOST.CFG
+	cp examples/dipole.txt $(DEMO)/
+	cd $(DEMO) && PAKPOST=$(DEMO) $(CURDIR)/$(BUILD)/pakpost
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD) $(DEMO)
