@@ -5,6 +5,7 @@
 #include "platform/startup.h"
 #include "screen/screenkit.h"
 #include "selector/options.h"
+#include "swapexec/swapexec.h"
 
 int main(int argc, char** argv, char** envp) {
     platform::platformStart(argc, argv, envp);
@@ -13,6 +14,7 @@ int main(int argc, char** argv, char** envp) {
     screen::initScreenStore();
     initLineEditor();
     initFileSelector();
+    installSwapExec();
     initJobData();
     runJob();
 }
