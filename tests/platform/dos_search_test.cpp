@@ -1,0 +1,164 @@
+// Find first / find next on real temporary directories.
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "platform/dos_files.h"
+#include "platform/dos_fixture.h"
+
+using namespace platform;
+
+namespace {
+
+struct Found {
+    std::string name;
+    std::uint8_t attr;
+    bool operator==(const Found&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Found& f) {
+    return out << f.name << "/0x" << std::hex << int(f.attr) << std::dec;
+}
+
+// Every entry a search reports, and the code that ended it.
+struct Search {
+    std::vector<Found> found;
+    DosError first = DosError::none;
+    std::vector<std::string> names() const {
+        std::vector<std::string> out;
+        for (const Found& f : found) out.push_back(f.name);
+        return out;
+    }
+};
+
+Search searchAll(const std::string& path, std::uint8_t mask) {
+    Search s;
+    SearchRec rec;
+    s.first = findFirst(path, mask, rec);
+    for (DosError e = s.first; e == DosError::none; e = findNext(rec)) s.found.push_back({rec.name, rec.attr});
+    return s;
+}
+
+using Names = std::vector<std::string>;
+
+class DosSearch : public DosDirTest {
+protected:
+    bool xattrs = false;
+    void SetUp() override {
+        DosDirTest::SetUp();
+        for (const char* name : {"file.p02", "file.p01", "file.p0a", "FILE.ZIP", "antenna_.p01",
+                                 "readme", ".profile", "file.7pl.bak"})
+            make(name);
+        makeDir("Downloads");
+        makeDir(".cache");
+        make("ro.txt");
+        chmod(host("ro.txt").c_str(), 0444);
+        xattrs = tmpKeepsUserXattrs(host("readme"));
+        DosResult<std::uint16_t> swap = createFile("hidden.swp", attrHidden | attrSystem);
+        ASSERT_TRUE(swap.ok());
+        closeFile(swap.value);
+    }
+};
+
+TEST_F(DosSearch, everyNameComesInHostByteOrderAfterTheDotEntries) {
+    Names expected = {".", "..", "DOWNLOAD", "FILE.ZIP", "ANTENNA_.P01", "FILE_7PL.BAK", "FILE.P01",
+                      "FILE.P02", "FILE.P0A", "README", "RO.TXT"};
+    if (!xattrs) expected.insert(expected.begin() + 9, "HIDDEN.SWP");
+    EXPECT_EQ(searchAll("*.*", attrDirectory).names(), expected);
+}
+
+TEST_F(DosSearch, theMaskAddsHiddenSystemAndDirectoryEntriesToOrdinaryFiles) {
+    std::uint8_t dir = attrDirectory, arc = attrArchive;
+    EXPECT_EQ(searchAll("*.*", 0x21).found.size(), xattrs ? 8u : 9u);
+    EXPECT_EQ(searchAll("*.*", 0).found.size(), xattrs ? 8u : 9u);
+    EXPECT_EQ(searchAll("*.*", 0x31).found.size(), xattrs ? 11u : 12u);
+    EXPECT_EQ(searchAll("D*.*", 0x21).found, std::vector<Found>{});
+    EXPECT_EQ(searchAll("D*.*", 0x10).found, (std::vector<Found>{{"DOWNLOAD", dir}}));
+    EXPECT_EQ(searchAll("RO.*", 0).found, (std::vector<Found>{{"RO.TXT", std::uint8_t(arc | attrReadOnly)}}));
+    if (!xattrs) GTEST_SKIP() << "no user extended attributes here: hidden and system are not kept";
+    std::uint8_t hiddenSystem = attrHidden | attrSystem | attrArchive;
+    EXPECT_EQ(searchAll("HIDDEN.*", 0x21).first, DosError::noMoreFiles);
+    EXPECT_EQ(searchAll("HIDDEN.*", attrHidden).first, DosError::noMoreFiles);   // system is not asked for
+    EXPECT_EQ(searchAll("HIDDEN.*", 0x06).found, (std::vector<Found>{{"HIDDEN.SWP", hiddenSystem}}));
+    EXPECT_EQ(searchAll("hidden.swp", attrAnyFile).found, (std::vector<Found>{{"HIDDEN.SWP", hiddenSystem}}));
+}
+
+TEST_F(DosSearch, partFilePatternsMeetTheEncodersLowerCaseNames) {
+    struct Case {
+        std::string pattern;
+        Names names;
+    };
+    const Case cases[] = {
+        {"FILE.P??", {"FILE.P01", "FILE.P02", "FILE.P0A"}},
+        {"FILE.P01", {"FILE.P01"}},
+        {"ANTENNA DESIGN V2.P??", {"ANTENNA_.P01"}},
+        {"antenna_design_v2.p??", {"ANTENNA_.P01"}},
+        {"*", {"README"}},
+        {"*.", {"README"}},
+        {"C:.\\DOWNLOADS\\..\\FILE.P0?", {"FILE.P01", "FILE.P02", "FILE.P0A"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(searchAll(c.pattern, 0x21).names(), c.names) << c.pattern;
+}
+
+TEST_F(DosSearch, aSearchReportsSizeAndPackedLocalTime) {
+    make("dated.bin", std::string(1234, 'x'));
+    std::tm when{};
+    when.tm_year = 95, when.tm_mon = 2, when.tm_mday = 5, when.tm_hour = 14, when.tm_min = 7;
+    when.tm_sec = 31, when.tm_isdst = -1;
+    timespec times[2] = {{mktime(&when), 0}, {mktime(&when), 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, host("dated.bin").c_str(), times, 0), 0);
+    SearchRec rec;
+    ASSERT_EQ(findFirst("DATED.BIN", attrAnyFile, rec), DosError::none);
+    EXPECT_EQ(rec.size, 1234);
+    EXPECT_EQ(rec.time, std::uint32_t((15 << 9 | 3 << 5 | 5) << 16 | (14 << 11 | 7 << 5 | 15)));
+    ASSERT_EQ(findFirst("DOWNLOADS", attrAnyFile, rec), DosError::none);   // a directory counts
+    EXPECT_EQ(rec.size, 0);
+    EXPECT_STREQ(rec.name, "DOWNLOAD");
+}
+
+TEST_F(DosSearch, nothingFoundGivesTheCodeDosGives) {
+    struct Case {
+        std::string path;
+        std::uint8_t mask;
+        DosError error;
+    };
+    const Case cases[] = {
+        {"*.XYZ", 0x3F, DosError::noMoreFiles},        // a pattern: no more files
+        {"NOTHERE.TXT", 0x3F, DosError::fileNotFound},  // a plain name: file not found
+        {"NOWHERE\\*.*", 0x3F, DosError::pathNotFound},
+        {"NOWHERE\\FILE.ZIP", 0x3F, DosError::pathNotFound},
+        {"FILE.ZIP\\*.*", 0x3F, DosError::pathNotFound},
+        {"Q:\\*.*", 0x3F, DosError::pathNotFound},
+        {"*.*", attrVolume, DosError::noMoreFiles},     // there are no volume labels
+        {"DOWNLOADS\\", 0x3F, DosError::fileNotFound},  // an empty pattern finds nothing
+        {"README", 0x00, DosError::none},
+    };
+    for (const Case& c : cases) EXPECT_EQ(searchAll(c.path, c.mask).first, c.error) << c.path;
+    SearchRec rec;
+    ASSERT_EQ(findFirst("FILE.P0A", 0, rec), DosError::none);
+    EXPECT_EQ(findNext(rec), DosError::noMoreFiles);
+    EXPECT_EQ(findNext(rec), DosError::noMoreFiles);
+}
+
+TEST_F(DosSearch, aRootHasNoDotEntriesAndASubdirectoryHasBoth) {
+    makeDir("drive/sub");
+    make("drive/one.txt");
+    setenv("PAKPOST_DRIVES", ("D=" + host("drive")).c_str(), 1);
+    initDrives();
+    EXPECT_EQ(searchAll("D:\\*.*", 0x10).names(), (Names{"ONE.TXT", "SUB"}));
+    EXPECT_EQ(searchAll("D:\\SUB\\*.*", 0x10).names(), (Names{".", ".."}));
+    EXPECT_EQ(searchAll("D:\\SUB\\..", 0x10).names(), (Names{".."}));
+    EXPECT_EQ(searchAll("D:\\..", 0x10).first, DosError::fileNotFound);
+}
+
+TEST_F(DosSearch, aProgramIsFoundUnderItsDosName) {
+    makeProgram("7plus");
+    Search s = searchAll("7PLUS.EXE", attrAnyFile);
+    EXPECT_EQ(s.first, DosError::none);
+    EXPECT_EQ(s.found.size(), 1u);
+}
+
+} // namespace
