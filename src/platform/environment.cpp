@@ -11,7 +11,6 @@ namespace platform {
 namespace {
 
 struct EnvironmentState {
-    bool ready = false;
     std::vector<std::string> entries;
     std::vector<std::string> params;   // argv as the shell passed it
 };
@@ -45,8 +44,7 @@ std::string programDirectory() {
 
 void initEnvironment(int argc, char** argv, char** envp) {
     EnvironmentState& s = state();
-    if (s.ready) return;
-    s.ready = true;
+    s = EnvironmentState{};
     for (char** e = envp; e && *e; ++e) s.entries.emplace_back(*e);
     for (int i = 0; i < argc; ++i) s.params.emplace_back(argv[i] ? argv[i] : "");
     bool hasComspec = false;

@@ -6,7 +6,7 @@
 
 namespace platform {
 
-// Called once by platformStart. When the host has no COMSPEC the layer supplies
+// Called by platformStart; a later call starts afresh from the arguments given. When the host has no COMSPEC the layer supplies
 // the path of our own command processor; an empty COMSPEC stays empty.
 void initEnvironment(int argc, char** argv, char** envp);
 // The entries "NAME=value" in order.
