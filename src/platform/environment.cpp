@@ -30,14 +30,16 @@ bool nameIs(const std::string& entry, std::string_view name) {
     return true;
 }
 
-// The directory the running program was started from, as a host path.
-std::string programDirectory() {
+// The running program's own file, as a host path.
+std::string programFile() {
     char buffer[PATH_MAX];
     ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (n <= 0) return {};
-    std::string path(buffer, std::size_t(n));
-    std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+    return n > 0 ? std::string(buffer, std::size_t(n)) : std::string();
+}
+
+std::string programDirectory() {
+    std::string path = programFile();
+    return path.substr(0, path.rfind('/') == std::string::npos ? 0 : path.rfind('/'));
 }
 
 } // namespace
@@ -63,12 +65,8 @@ int paramCount() {
 std::string paramStr(int index) {
     const auto& params = state().params;
     if (index < 0 || std::size_t(index) >= params.size()) return {};
-    if (index == 0) {
-        // DOS gave the full path of the program itself.
-        std::string dir = programDirectory();
-        std::string name = params[0].substr(params[0].rfind('/') + 1);
-        if (!dir.empty() && !name.empty()) return dosPathOfHost(dir + "/" + name);
-    }
+    // DOS gave the full path of the program itself.
+    if (index == 0 && !programFile().empty()) return dosPathOfHost(programFile());
     return params[std::size_t(index)];
 }
 

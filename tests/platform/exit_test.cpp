@@ -1,0 +1,79 @@
+// Program end: the exit chain newest first, halt, the run-time error stop, and the
+// fatal exit that skips the chain.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "platform/exit.h"
+#include "support/platform_start.h"
+
+using namespace platform;
+
+namespace {
+
+ExitProcedure beforeA = nullptr, beforeB = nullptr;
+void procedureA() {
+    exitProc() = beforeA;
+    std::fputs("A", stderr);
+}
+void procedureB() {
+    exitProc() = beforeB;
+    std::fputs("B", stderr);
+}
+void installBoth() {
+    beforeA = exitProc();
+    exitProc() = procedureA;
+    beforeB = exitProc();
+    exitProc() = procedureB;
+}
+
+// The console writes to standard output; death tests look at standard error.
+void consoleToStandardError() { dup2(2, 1); }
+
+int calls = 0;
+void counted() { ++calls; }
+
+} // namespace
+
+TEST(ExitChain, RunsNewestFirstAndEndsEmpty) {
+    calls = 0;
+    exitProc() = counted;
+    runExitChain();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(exitProc(), nullptr);
+    runExitChain();
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(ExitChainDeathTest, HaltRunsTheChainAndExitsWithTheCode) {
+    EXPECT_EXIT(
+        {
+            startPlatformForTests();
+            installBoth();
+            halt(7);
+        },
+        testing::ExitedWithCode(7), "^BA");
+}
+
+TEST(ExitChainDeathTest, RuntimeErrorRunsTheChainThenReports) {
+    EXPECT_EXIT(
+        {
+            consoleToStandardError();
+            startPlatformForTests();
+            installBoth();
+            runtimeError(3, "C:\\HAM\\PAKPOST.OUT");
+        },
+        testing::ExitedWithCode(3), "^BA(.|\n)*Runtime error 3 at C:\\\\HAM\\\\PAKPOST.OUT");
+}
+
+TEST(ExitChainDeathTest, FatalExitSkipsTheChain) {
+    EXPECT_EXIT(
+        {
+            consoleToStandardError();
+            startPlatformForTests();
+            installBoth();
+            fatalExit(253);
+        },
+        testing::ExitedWithCode(253), "^$");
+}
