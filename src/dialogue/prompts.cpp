@@ -1,4 +1,246 @@
 #include "dialogue/prompts.h"
 
-// The prompts come later; until then an interactive run asks nothing.
-void askJobSettings() {}
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "dialogue/prompt_io.h"
+#include "job/report.h"
+#include "job/settings.h"
+#include "job/text_utils.h"
+#include "platform/console.h"
+#include "platform/dos_files.h"
+#include "platform/keyboard.h"
+#include "selector/file_selector.h"
+#include "selector/options.h"
+
+namespace {
+
+// Opens the file selector under the file name field, as the file prompt wants it.
+void setSelectorForFilePrompt(int fieldRow) {
+    FileSelectorOptions& o = selectorOptions();
+    o.preferredLeft = 5;
+    o.preferredTop = std::int16_t(fieldRow + 2);
+    o.preferredRows = 15;
+    o.frameStyle = 3;
+    o.startLong = false;
+    o.showHeader = false;
+    o.attrMask = 0x31;
+    o.shortColumns = 5;
+    o.zoomBottomRow = 25;
+    o.allowEscape = o.allowHelp = o.allowZoom = o.allowSorting = o.allowTyping = true;
+}
+
+// The selector's name for an empty file prompt; nullopt when the user left it.
+std::optional<std::string> chooseWithSelector(int fieldRow) {
+    setSelectorForFilePrompt(fieldRow);
+    std::uint16_t code = 0;
+    std::string name = FileSelector("*.*", code).str();
+    // Input that ended inside the selector abandons the job, whatever box was open.
+    if (platform::inputEnded()) return std::nullopt;
+    switch (code) {
+    case selectorChosen:
+        platform::gotoXY(1, fieldRow);
+        fieldColours();
+        platform::write(name);
+        platform::writeLine();
+        labelColours();
+        return name;
+    case selectorEscaped: return std::nullopt;
+    case selectorNoMemory: raiseError("\xFE ERROR : no mem... hihi");
+    case selectorNoFiles: raiseError("\xFE no files found");
+    default: raiseError("\xFE error : very strange error !");
+    }
+}
+
+bool hasWildcards(std::string_view name) {
+    return name.find_first_of("*?") != std::string_view::npos;
+}
+
+// The full upper-case DOS path of the file the name stands for. A name that passes the
+// existence test but is no file (a directory, a pattern) is refused like a missing one.
+std::string resolveSourceFile(std::string_view name) {
+    std::string kept(name.substr(0, 79));
+    platform::SearchRec rec;
+    const std::uint8_t filesOnly = platform::attrReadOnly | platform::attrHidden |
+                                   platform::attrSystem | platform::attrArchive;
+    if (hasWildcards(kept) || platform::findFirst(kept, filesOnly, rec) != DosError::none)
+        raiseError("\xFE ERROR : file ddoesn't exist");
+    return upperCase(platform::fullPath(kept));
+}
+
+void askSourceFile() {
+    JobSettings& s = jobSettings();
+    labelColours();
+    platform::writeLine();
+    platform::writeLine();
+    platform::write(std::string("File name [") + enterSymbol + " = File Select Menu ]");
+    platform::writeLine();
+    int fieldRow = paintField(60);
+    std::optional<std::string> text = readAnswer(255);
+    labelColours();
+    if (isAbort(text)) return abortPrompts();
+    if (text->empty()) {
+        text = chooseWithSelector(fieldRow);
+        if (!text) return abortPrompts();
+    }
+    if (!fileExists(*text)) raiseError("\xFE ERROR : file ddoesn't exist");
+    platform::gotoXY(75, fieldRow);
+    platform::write("[OK]");
+    platform::writeLine();
+    s.sourceFile = resolveSourceFile(*text);
+}
+
+void askToCall() {
+    JobSettings& s = jobSettings();
+    std::string deflt(s.toCall.view().substr(0, 6));
+    labelColours();
+    platform::writeLine();
+    platform::write(std::string("Destination callname [") + enterSymbol + " = " +
+                    rightAligned(deflt, 6) + "] : ");
+    int x = platform::whereX(), y = platform::whereY();
+    fieldColours();
+    platform::write(blanks(6));
+    platform::gotoXY(x, y);
+    std::optional<std::string> text = readAnswer(255);
+    if (isAbort(text)) return abortPrompts();
+    std::string call = upperCase(text->empty() ? deflt : *text);
+    writeBackAt(x, y, call);
+    labelColours();
+    s.toCall = call;
+}
+
+// The home BBS is typed on the destination row, behind an "@", so that the row reads
+// like a packet address; its label stands on the row below.
+void askHomeBbs() {
+    JobSettings& s = jobSettings();
+    std::string deflt(s.homeBbs.view().substr(0, 6));
+    platform::write(std::string("Homebbs callname     [") + enterSymbol + " = " +
+                    rightAligned(deflt, 6) + "] : ");
+    int x = platform::whereX(), y = platform::whereY();
+    platform::gotoXY(x + 7, y - 1);
+    platform::write("@");
+    fieldColours();
+    platform::gotoXY(x + 9, y - 1);
+    platform::write(blanks(6));
+    platform::gotoXY(x + 9, y - 1);
+    std::optional<std::string> text = readAnswer(255);
+    if (isAbort(text)) return abortPrompts();
+    if (text->empty()) {
+        *text = deflt;
+        platform::gotoXY(x, y);
+        writeBackAt(x + 9, y - 1, deflt);
+    }
+    labelColours();
+    s.homeBbs = *text;
+}
+
+void askOutputFile() {
+    JobSettings& s = jobSettings();
+    platform::writeLine();
+    platform::writeLine();
+    platform::write(std::string("Output filename  [") + enterSymbol + " = " + s.outputFile.str() +
+                    "] : ");
+    platform::writeLine();
+    int fieldRow = paintField(60);
+    std::optional<std::string> text = readAnswer(40);
+    if (isAbort(text)) return abortPrompts();
+    if (text->empty()) {
+        *text = s.outputFile.view().substr(0, 40);
+        writeBackAt(1, fieldRow, *text);
+    }
+    labelColours();
+    s.outputFile = *text;
+}
+
+void askMessageType() {
+    JobSettings& s = jobSettings();
+    std::string deflt = s.messageType.str();
+    platform::writeLine();
+    platform::write(std::string("Message-type   [") + enterSymbol + " = " + deflt + "] : ");
+    int x = platform::whereX(), y = platform::whereY();
+    platform::writeLine();
+    platform::write(" B = Bulletin (readable for anyone)");
+    platform::writeLine();
+    platform::write(" P = Personal (private mail)");
+    platform::writeLine();
+    fieldColours();
+    std::string letter;
+    do {
+        platform::gotoXY(x, y);
+        platform::write(" ");
+        platform::gotoXY(x, y);
+        std::optional<std::string> text = readAnswer(1);
+        // Input that ended counts as "!", so that the loop never asks for ever.
+        letter = text ? upperCase(text->empty() ? deflt : text->substr(0, 1)) : "!";
+    } while (letter != "B" && letter != "P" && letter != "!");
+    if (letter == "!") return abortPrompts();
+    int column = platform::whereX(), row = platform::whereY() + 2;
+    platform::gotoXY(x, y);
+    platform::write(letter);
+    platform::gotoXY(column, row);
+    labelColours();
+    s.messageType = letter;
+}
+
+void askSubject() {
+    JobSettings& s = jobSettings();
+    labelColours();
+    platform::writeLine();
+    platform::write(std::string("Description  [") + enterSymbol + " = " + s.defaultSubject.str() +
+                    "] : ");
+    platform::writeLine();
+    int fieldRow = paintField(40);
+    std::optional<std::string> text = readAnswer(255);
+    if (isAbort(text)) return abortPrompts();
+    if (text->empty()) {
+        *text = s.defaultSubject.str();
+        platform::gotoXY(1, fieldRow);
+        platform::write(*text);
+        platform::writeLine();
+    }
+    labelColours();
+    s.subject = *text;
+}
+
+void askSplitSize() {
+    JobSettings& s = jobSettings();
+    std::string deflt = std::to_string(s.splitSize);
+    labelColours();
+    platform::writeLine();
+    platform::write(std::string("Split size (bytes)  [") + enterSymbol + " = " +
+                    rightAligned(deflt, 5) + "] : ");
+    int x = platform::whereX(), y = platform::whereY();
+    std::int32_t value = 0;
+    while (value < 500 || value > 36000) {
+        fieldColours();
+        platform::gotoXY(x, y);
+        platform::write(blanks(5));
+        platform::gotoXY(x, y);
+        std::optional<std::string> text = readAnswer(255);
+        if (isAbort(text)) return abortPrompts();
+        if (text->empty()) {
+            *text = deflt;
+            writeBackAt(x, y, *text);
+        }
+        labelColours();
+        value = wholeNumber(*text);
+        if (value < 500 || value > 36000) {
+            platform::write("\xFE ERROR : waarde buiten bereik");
+            platform::writeLine();
+        }
+    }
+    s.splitSize = value;
+}
+
+} // namespace
+
+void askJobSettings() {
+    using Prompt = void (*)();
+    static constexpr Prompt prompts[] = {askSourceFile, askToCall,      askHomeBbs,  askOutputFile,
+                                         askMessageType, askSubject, askSplitSize};
+    for (Prompt prompt : prompts) {
+        prompt();
+        if (jobSettings().aborted) return;
+    }
+}

@@ -1,0 +1,45 @@
+#include "dialogue/prompt_io.h"
+
+#include "job/settings.h"
+#include "job/text_utils.h"
+#include "platform/console.h"
+
+void labelColours() {
+    platform::textColor(7);
+    platform::textBackground(0);
+}
+
+void fieldColours() {
+    platform::textColor(11);
+    platform::textBackground(1);
+}
+
+int paintField(int width) {
+    fieldColours();
+    int row = platform::whereY();
+    platform::gotoXY(1, row);
+    platform::write(blanks(width));
+    platform::gotoXY(1, row);
+    return row;
+}
+
+std::optional<std::string> readAnswer(std::size_t maxLength) {
+    return platform::readLine(maxLength);
+}
+
+bool isAbort(const std::optional<std::string>& answer) { return !answer || *answer == "!"; }
+
+void abortPrompts() { jobSettings().aborted = true; }
+
+std::string rightAligned(std::string_view text, std::size_t width) {
+    std::string result(text);
+    if (result.size() < width) result.insert(0, width - result.size(), ' ');
+    return result;
+}
+
+void writeBackAt(int column, int row, std::string_view text) {
+    int x = platform::whereX(), y = platform::whereY();
+    platform::gotoXY(column, row);
+    platform::write(text);
+    platform::gotoXY(x, y);
+}
