@@ -1,0 +1,108 @@
+// EXEC: statuses as DOS gave them, the tail split into arguments without a shell,
+// the current directory and the environment handed to the child.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/dos_files.h"
+#include "platform/environment.h"
+#include "platform/exec.h"
+#include "support/platform_start.h"
+#include "support/temp_dir.h"
+
+using namespace platform;
+
+namespace {
+
+class Exec : public ::testing::Test {
+protected:
+    void SetUp() override {
+        startPlatformForTests();
+        start = currentDirectory().value;
+        ASSERT_EQ(changeDirectory(dosPathOfHost(dir.str())), DosError::none);
+    }
+    void TearDown() override { changeDirectory(start); }
+
+    // A child that writes its arguments, one a line, and its directory into out.txt.
+    std::string reporter(const std::string& name = "report") {
+        std::filesystem::path p = dir / name;
+        writeFile(p, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > out.txt\npwd >> out.txt\n"
+                     "printf '%s\\n' \"$COMSPEC\" >> out.txt\nexit 3\n");
+        chmod(p.c_str(), 0755);
+        return p.string();
+    }
+    std::vector<std::string> lines(const std::string& name = "out.txt") {
+        std::vector<std::string> result;
+        std::string text = readFile(dir / name);
+        for (std::size_t at = 0, nl; (nl = text.find('\n', at)) != std::string::npos; at = nl + 1)
+            result.push_back(text.substr(at, nl - at));
+        return result;
+    }
+    TempDir dir;
+    std::string start;
+};
+
+} // namespace
+
+TEST(CommandTail, SplitsAtBlanksAndTabsOnly) {
+    struct Case { const char* tail; std::vector<std::string> words; };
+    Case cases[] = {
+        {"", {}},
+        {"   ", {}},
+        {"/C a.exe  b\tc ", {"/C", "a.exe", "b", "c"}},
+        {"\"a b\" 'c d'", {"\"a", "b\"", "'c", "d'"}},   // no quoting, as in DOS start-up code
+        {"a;touch X;b.zip", {"a;touch", "X;b.zip"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(splitCommandTail(c.tail), c.words) << "[" << c.tail << "]";
+}
+
+TEST_F(Exec, StatusesAsDosGaveThem) {
+    writeFile(dir / "plain.txt", "not a program\n");
+    writeFile(dir / "garbage", std::string("\x7f" "ELF garbage", 12));
+    chmod((dir / "garbage").c_str(), 0755);
+    std::filesystem::create_directory(dir / "folder");
+    struct Case { std::string path; std::uint16_t status; };
+    Case cases[] = {
+        {"", 2},
+        {"MISSING.EXE", 2},
+        {"C:\\NO\\SUCH\\DIR\\PROG.EXE", 2},
+        {"PLAIN.TXT", 5},
+        {"FOLDER", 5},
+        {"GARBAGE", 11},
+    };
+    for (const Case& c : cases) EXPECT_EQ(execProgram(c.path, ""), c.status) << "[" << c.path << "]";
+}
+
+TEST_F(Exec, TheChildGetsItsArgumentsDirectoryAndEnvironment) {
+    reporter();
+    std::filesystem::create_directory(dir / "sub");
+    ASSERT_EQ(changeDirectory("SUB"), DosError::none);
+    std::string comspec;   // supplied by the layer when the host has none
+    for (const auto& e : environmentEntries())
+        if (e.rfind("COMSPEC=", 0) == 0) comspec = e.substr(8);
+    ASSERT_FALSE(comspec.empty());
+    EXPECT_EQ(execProgram("..\\REPORT.EXE", "  one\ttwo  C:\\X "), 0) << "a bare stem stands for .EXE";
+    EXPECT_EQ(childExitCode(), 3);
+    std::vector<std::string> expected{"one", "two", "C:\\X", (dir / "sub").string(), comspec};
+    EXPECT_EQ(lines("sub/out.txt"), expected);
+}
+
+TEST_F(Exec, ExitCodesOfTheChild) {
+    EXPECT_EQ(execProgram("/bin/true", ""), 0);
+    EXPECT_EQ(childExitCode(), 0);
+    EXPECT_EQ(execProgram("/bin/false", ""), 0);
+    EXPECT_EQ(childExitCode(), 1);
+}
+
+TEST_F(Exec, ShellCharactersInANameRunNothing) {
+    reporter();
+    for (const char* tail : {"a;touch X;b.zip", "$(touch Y).zip", "`touch Z`", "a|touch W", "a && touch V"}) {
+        EXPECT_EQ(execProgram("REPORT", tail), 0);
+        EXPECT_EQ(lines().size(), splitCommandTail(tail).size() + 2) << tail;
+    }
+    for (const char* made : {"X", "Y", "Y).zip", "Z", "W", "V"})
+        EXPECT_FALSE(std::filesystem::exists(dir / made)) << made;
+}
