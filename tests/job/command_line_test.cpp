@@ -1,0 +1,134 @@
+#include "job/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "job/config.h"
+#include "job/settings.h"
+#include "platform/console.h"
+#include "platform/dos_files.h"
+#include "platform/environment.h"
+#include "support/platform_start.h"
+#include "support/temp_dir.h"
+#include "video_rows.h"
+
+namespace {
+
+// The settings as the configuration file left them before the command line is read.
+constexpr const char* configToCall = "ALL";
+constexpr const char* configHomeBbs = "PI8XYZ";
+
+struct CommandLine : testing::Test {
+    TempDir dir;
+    std::string startDirectory;
+
+    void SetUp() override {
+        startPlatformForTests();
+        writeFile(dir / "file.zip", "x");
+        writeFile(dir / "my.file.tar.gz", "x");
+        std::filesystem::create_directory(dir / "sub");
+        startDirectory = platform::currentDirectory().value;
+        ASSERT_EQ(platform::changeDirectory(dir.str()), DosError::none);
+        platform::clrScr();
+    }
+    void TearDown() override {
+        platform::changeDirectory(startDirectory);
+        char* argv[] = {name, nullptr};
+        platform::initEnvironment(1, argv, environ);
+    }
+
+    const JobSettings& run(std::vector<std::string> args) {
+        std::vector<char*> argv{name};
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        platform::initEnvironment(int(argv.size()) - 1, argv.data(), environ);
+        jobSettings() = JobSettings{};
+        loadDefaults();
+        jobSettings().toCall = configToCall;
+        jobSettings().homeBbs = configHomeBbs;
+        readCommandLine();
+        return jobSettings();
+    }
+
+    static inline char name[] = "pakpost";
+};
+
+TEST_F(CommandLine, NoParametersOrBetaMeanAnInteractiveRun) {
+    const std::vector<std::string> interactive[] = {
+        {},
+        {"/BETA"},
+        {"/BETA", "file.zip", "PA0ABC", "PI8ABC", "400"},
+    };
+    for (const auto& args : interactive) {
+        const JobSettings& s = run(args);
+        EXPECT_FALSE(s.batchRun) << args.size();
+        EXPECT_EQ(s.sourceFile, "");
+        EXPECT_EQ(s.toCall, configToCall);
+        EXPECT_EQ(s.splitSize, 5000);
+    }
+    EXPECT_EQ(videoText().find("Batch run"), std::string::npos);
+}
+
+TEST_F(CommandLine, ParameterOneNamingAFileBecomesItsFullDosPath) {
+    struct Case {
+        std::string parameter, endsWith;
+    };
+    const Case cases[] = {
+        {"file.zip", "\\FILE.ZIP"},
+        {"FILE.ZIP", "\\FILE.ZIP"},
+        {"./sub/../file.zip", "\\FILE.ZIP"},
+        {"my.file.tar.gz", "\\MY_FILE_.GZ"},
+    };
+    for (const Case& c : cases) {
+        const JobSettings& s = run({c.parameter});
+        std::string source = s.sourceFile.str();
+        EXPECT_TRUE(s.batchRun);
+        EXPECT_EQ(source.substr(0, 3), "C:\\") << c.parameter;
+        EXPECT_TRUE(source.ends_with(c.endsWith)) << c.parameter << " gave " << source;
+        EXPECT_EQ(source.find('/'), std::string::npos) << source;
+        DosResult<std::string> host = platform::hostPathOf(source);
+        EXPECT_TRUE(host.ok() && std::filesystem::equivalent(host.value, dir / "file.zip") ==
+                                     (c.endsWith == "\\FILE.ZIP"))
+            << c.parameter << " gave " << source;
+    }
+}
+
+TEST_F(CommandLine, ParameterOneNamingNoFileStaysAsGiven) {
+    struct Case {
+        std::string parameter, sourceFile;
+    };
+    const Case cases[] = {
+        {"*.zip", "*.zip"},            // a pattern that matches
+        {"sub", "sub"},                // a directory
+        {"missing.zip", ""},           // nothing: the field is left empty
+        {"/beta", ""},                 // the switch only in capitals
+        {"/?x", ""},
+    };
+    for (const Case& c : cases) {
+        const JobSettings& s = run({c.parameter});
+        EXPECT_TRUE(s.batchRun) << c.parameter;
+        EXPECT_EQ(s.sourceFile, c.sourceFile) << c.parameter;
+    }
+    EXPECT_NE(videoText().find("\xFE Batch run active...\n"), std::string::npos) << videoText();
+}
+
+TEST_F(CommandLine, CallsSplitSizeAndUploadFile) {
+    const JobSettings& given = run({"file.zip", "PA0ABC", "PI8ABC", "$1388", "P", "extra", "more"});
+    EXPECT_EQ(given.toCall, "PA0ABC");
+    EXPECT_EQ(given.homeBbs, "PI8ABC");
+    EXPECT_EQ(given.splitSize, 5000);
+    EXPECT_EQ(given.outputFile, "P");       // names the upload file, not the message type
+    EXPECT_EQ(given.messageType, "B");
+
+    const JobSettings& tooLong = run({"file.zip", "PA0ABCD", "PI8ABCD"});
+    EXPECT_EQ(tooLong.toCall, configToCall);
+    EXPECT_EQ(tooLong.homeBbs, configHomeBbs);
+    EXPECT_EQ(tooLong.outputFile, "PAKPOST.OUT");
+
+    const std::pair<std::string, std::int32_t> sizes[] = {{"500", 500}, {"36000", 36000}, {" 12000", 12000}};
+    for (const auto& [text, size] : sizes) EXPECT_EQ(run({"x", "A", "B", text}).splitSize, size) << text;
+}
+
+} // namespace
