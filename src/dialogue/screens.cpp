@@ -69,13 +69,15 @@ std::int32_t secondsSinceMidnight() {
     return now.hour * 3600 + now.minute * 60 + now.second;
 }
 
-// Returns the row below the end line, scrolled up so that the end box and the row below
-// it fit on the screen.
+// Ends one more line and returns the row below the end line. Near the bottom of the
+// screen it scrolls instead, so far that the end box and the row left for the cursor fit.
 int endBoxRow() {
     int row = platform::whereY();
-    platform::writeLine();
     int excess = row + endScreenRows - platform::videoRows();
-    if (excess <= 0) return row;
+    if (excess <= 0) {
+        platform::writeLine();
+        return row;
+    }
     platform::gotoXY(1, platform::videoRows());
     for (int i = 0; i < excess; ++i) platform::writeLine();
     return row - excess;
