@@ -19,6 +19,8 @@ void copyPartLines(platform::TextFile& part, platform::TextFile& upload, MergeRo
         writeUploadLine(upload, line);
         if (mergeRow) turnSpinner(*mergeRow);
     }
+    // A read that failed ends the file early; it is still a failed read.
+    stopOnDosError(part.error, "copyPartLines");
 }
 
 void closePartFile(platform::TextFile& part) {
