@@ -1,0 +1,64 @@
+// The console's line input: the characters typed up to Enter, echoed at the cursor in
+// the text attribute, Backspace taking back the last one.
+#include <string>
+
+#include "platform/console.h"
+#include "platform/input_internal.h"
+#include "platform/keyboard.h"
+#include "platform/terminal.h"
+#include "platform/video.h"
+
+namespace platform {
+namespace {
+
+// What was typed stays on the cursor's row: the echo never wraps, so Backspace can
+// always take it back.
+bool roomOnRow() { return whereX() < screenColumns; }
+
+void typeCharacter(std::string& typed, std::uint8_t c) {
+    if (c == 8) {
+        if (typed.empty()) return;
+        typed.pop_back();
+        write("\b \b");
+        return;
+    }
+    if (c < 32 || !roomOnRow()) return;
+    typed += char(c);
+    write(std::string_view(reinterpret_cast<const char*>(&c), 1));
+}
+
+std::optional<std::string> readTypedLine() {
+    std::string typed;
+    for (;;) {
+        std::uint8_t key = readKey();
+        if (key == 27 && inputEnded()) return std::nullopt;
+        if (key == 0) {   // an extended key is no part of a line
+            readKey();
+            continue;
+        }
+        if (key == 13) return typed;
+        typeCharacter(typed, key);
+    }
+}
+
+// A line of a file or pipe: all of it counts, what fits on the row is echoed.
+std::optional<std::string> readFileLine() {
+    drawScreen();
+    std::optional<std::string> line = readInputLine();
+    if (!line) return std::nullopt;
+    std::string echo;
+    for (char c : *line) typeCharacter(echo, std::uint8_t(c));
+    return line;
+}
+
+} // namespace
+
+std::optional<std::string> readLine(std::size_t maxLength) {
+    std::optional<std::string> line = inputTakesKeys() ? readTypedLine() : readFileLine();
+    if (!line) return std::nullopt;
+    writeLine();
+    if (line->size() > maxLength) line->resize(maxLength);
+    return line;
+}
+
+} // namespace platform

@@ -1,0 +1,31 @@
+// How the terminal's pieces reach one another inside the layer.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Writes all the bytes to standard output, going on after interruptions. Safe in a
+// signal handler.
+void writeToTerminal(const char* bytes, std::size_t count);
+inline void writeToTerminal(std::string_view s) { writeToTerminal(s.data(), s.size()); }
+
+// Drawing onto the terminal: started with a clear (or a full redraw after a child),
+// stopped while the terminal is given back.
+void startDrawing();
+void stopDrawing();
+// What puts the terminal back as the user had it (see leaveSequence).
+std::string drawingLeaveSequence(bool belowOutput);
+// Noted by the drawing after every change, for the signal handler to write.
+void setLeaveSequence(const std::string& bytes);
+// The size of the terminal changed: taken anew at the next drawing.
+void noteTerminalResized();
+
+void startTranscript();
+void finishTranscript();   // the rows that hold text, once at the end
+
+// The mouse driver is there when mouse reporting is on.
+void setMousePresent(bool present);
+
+} // namespace platform
