@@ -17,7 +17,7 @@ void putLong(std::uint8_t* at, std::uint32_t value) { std::memcpy(at, &value, 4)
 
 bool isSeparator(char c) { return std::strchr(":.;,=+ \t", c) != nullptr; }
 bool isTerminator(char c) {
-    return static_cast<unsigned char>(c) < 32 || std::strchr(":.;,=+ \t/\"[]<>|", c) != nullptr;
+    return static_cast<unsigned char>(c) < 32 || std::strchr(":.;,=+ \t/\\\"[]<>|", c) != nullptr;
 }
 char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
 
