@@ -11,6 +11,7 @@
 #include "platform/dos_files.h"
 #include "platform/environment.h"
 #include "support/platform_start.h"
+#include "short_temp_dir.h"
 #include "support/temp_dir.h"
 #include "video_rows.h"
 
@@ -21,7 +22,7 @@ constexpr const char* configToCall = "ALL";
 constexpr const char* configHomeBbs = "PI8XYZ";
 
 struct CommandLine : testing::Test {
-    TempDir dir;
+    ShortTempDir dir;
     std::string startDirectory;
 
     void SetUp() override {
@@ -73,13 +74,13 @@ TEST_F(CommandLine, NoParametersOrBetaMeanAnInteractiveRun) {
 
 TEST_F(CommandLine, ParameterOneNamingAFileBecomesItsFullDosPath) {
     struct Case {
-        std::string parameter, endsWith;
+        std::string parameter, endsWith, hostName;
     };
     const Case cases[] = {
-        {"file.zip", "\\FILE.ZIP"},
-        {"FILE.ZIP", "\\FILE.ZIP"},
-        {"./sub/../file.zip", "\\FILE.ZIP"},
-        {"my.file.tar.gz", "\\MY_FILE_.GZ"},
+        {"file.zip", "\\FILE.ZIP", "file.zip"},
+        {"FILE.ZIP", "\\FILE.ZIP", "file.zip"},
+        {"./sub/../file.zip", "\\FILE.ZIP", "file.zip"},
+        {"my.file.tar.gz", "\\MY_FILE_.GZ", "my.file.tar.gz"},
     };
     for (const Case& c : cases) {
         const JobSettings& s = run({c.parameter});
@@ -89,9 +90,8 @@ TEST_F(CommandLine, ParameterOneNamingAFileBecomesItsFullDosPath) {
         EXPECT_TRUE(source.ends_with(c.endsWith)) << c.parameter << " gave " << source;
         EXPECT_EQ(source.find('/'), std::string::npos) << source;
         DosResult<std::string> host = platform::hostPathOf(source);
-        EXPECT_TRUE(host.ok() && std::filesystem::equivalent(host.value, dir / "file.zip") ==
-                                     (c.endsWith == "\\FILE.ZIP"))
-            << c.parameter << " gave " << source;
+        ASSERT_TRUE(host.ok()) << source;
+        EXPECT_TRUE(std::filesystem::equivalent(host.value, dir / c.hostName)) << c.parameter << " gave " << source;
     }
 }
 
