@@ -138,7 +138,9 @@ DosError setCurrentDrive(char letter) {
 DosResult<std::string> currentDirectory(int drive) {
     char letter = drive == 0 ? currentDrive() : char('A' + drive - 1);
     if (drive < 0 || drive > 26 || !driveExists(letter)) return {{}, DosError::invalidDrive};
-    return {dosTextOfComponents(letter, driveState(letter).current), DosError::none};
+    const DriveState& d = driveState(letter);
+    rememberPlace(letter, d.current);
+    return {dosTextOfComponents(letter, d.current), DosError::none};
 }
 
 DosError changeDirectory(std::string_view path) {
@@ -189,7 +191,7 @@ DosResult<HostDir> resolveDirectory(const SplitPath& path, bool includeName) {
             dir.hostPath = hostPathOfComponents(d, dir.parts);
             return true;
         }
-        std::optional<std::string> found = findHostEntry(dir.hostPath, part, Want::directory);
+        std::optional<std::string> found = findHostEntry(dir, part, Want::directory);
         if (!found) return false;
         dir.parts.push_back(*found);
         dir.hostPath = joinHost(dir.hostPath, *found);

@@ -57,14 +57,22 @@ DosResult<HostDir> resolveDirectory(const SplitPath& path, bool includeName);
 // What a lookup may accept: any entry, only a directory, or a program run by its
 // stem (a regular executable file without an extension).
 enum class Want : std::uint8_t { any, directory, program };
-// The host name of the entry in hostDir that the lookup rules find for the given name:
-// the host name itself, then ignoring letter case, then equal DOS names; the first in
-// byte order of host names wins within a rule. Nothing when no entry is found.
-std::optional<std::string> findHostEntry(const std::string& hostDir, std::string_view name, Want want);
+// The host name of the entry in dir that the lookup rules find for the given name:
+// the host name itself, then ignoring letter case, then equal DOS names. Within a
+// rule the first in byte order of host names wins, except that among equal DOS names
+// one on a path the layer has shown (rememberPlace) comes first. Nothing when no
+// entry is found.
+std::optional<std::string> findHostEntry(const HostDir& dir, std::string_view name, Want want);
 // As findHostEntry, and a program name ending in .EXE, .COM or .BAT that finds nothing
 // finds the program installed under its bare stem. aliased tells that this happened.
-std::optional<std::string> findHostEntryOrProgram(const std::string& hostDir, std::string_view name,
+std::optional<std::string> findHostEntryOrProgram(const HostDir& dir, std::string_view name,
                                                   bool* aliased = nullptr);
+// Paths shown in DOS form (current directories, full paths), newest first, a few dozen.
+void rememberPlace(char drive, const std::vector<std::string>& parts);
+// The host name that continues a remembered path (or the drive's current directory)
+// from dirParts with an entry of the given DOS name.
+std::optional<std::string> rememberedNext(char drive, const std::vector<std::string>& dirParts,
+                                          std::string_view dosName);
 // The entries of a host directory in byte order, "." and ".." left out; nothing when it
 // cannot be read (errno tells why).
 std::optional<std::vector<std::string>> listHostDirectory(const std::string& hostDir);

@@ -39,7 +39,7 @@ DosResult<std::string> hostPathOf(std::string_view dosPath) {
     DosResult<Place> place = placeOf(dosPath);
     if (!place.ok()) return {{}, place.error};
     if (place.value.name.empty()) return {place.value.dir.hostPath, DosError::none};
-    std::optional<std::string> found = findHostEntryOrProgram(place.value.dir.hostPath, place.value.name);
+    std::optional<std::string> found = findHostEntryOrProgram(place.value.dir, place.value.name);
     if (!found) return {{}, DosError::fileNotFound};
     return {joinHost(place.value.dir.hostPath, *found), DosError::none};
 }
@@ -53,7 +53,7 @@ DosResult<std::string> hostPathForCreate(std::string_view dosPath) {
     // "." or "..": the directory itself, which the create then refuses.
     if (place.value.name.empty()) return {place.value.dir.hostPath, DosError::none};
     const std::string& dir = place.value.dir.hostPath;
-    std::optional<std::string> found = findHostEntry(dir, place.value.name, Want::any);
+    std::optional<std::string> found = findHostEntry(place.value.dir, place.value.name, Want::any);
     return {joinHost(dir, found ? *found : place.value.name), DosError::none};
 }
 
@@ -83,11 +83,12 @@ std::string fullPath(std::string_view path) {
         std::optional<std::string> found;
         bool aliased = false;
         if (existing)
-            found = findHostEntryOrProgram(hostPathOfComponents(drive, host), part, &aliased);
+            found = findHostEntryOrProgram({split.drive, host, hostPathOfComponents(drive, host)}, part, &aliased);
         existing = found.has_value();
         if (found) host.push_back(*found);
         shown.push_back(found && !aliased ? dosNameOf(*found) : upperText(part));
     }
+    if (drive.present) rememberPlace(split.drive, host);
     std::string text{split.drive, ':'};
     if (shown.empty()) return text + '\\';
     for (const std::string& part : shown) text += '\\' + part;

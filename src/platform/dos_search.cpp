@@ -76,7 +76,7 @@ DosError findFirst(std::string_view pathWithPattern, std::uint8_t attrMask, Sear
         std::optional<std::vector<std::string>> names = listHostDirectory(rec.directory);
         if (!names) return dosErrorFromErrno(errno, true);
         rec.pending = matchingNames(*names, dir.value.parts.empty(), pattern);
-    } else if (std::optional<std::string> found = findHostEntryOrProgram(rec.directory, pattern)) {
+    } else if (std::optional<std::string> found = findHostEntryOrProgram(dir.value, pattern)) {
         rec.pending.push_back(*found);
     }
     DosError result = reportNext(rec);

@@ -115,6 +115,23 @@ TEST_F(DosLookup, aNewFileKeepsTheNameGivenAndAnExistingOneIsReached) {
     EXPECT_EQ(hostPathForCreate("SUB\\").error, DosError::pathNotFound);
 }
 
+// Texts the layer itself gave out lead back to where they came from, even where two
+// directories share a DOS name and the plain rule would take the first of them.
+TEST_F(DosLookup, aShownDirectoryLeadsBackThroughEqualDosNames) {
+    make("projects-2023/FILE.ZIP");
+    make("projects-2024/FILE.ZIP");
+    makeDir("work");
+    ASSERT_EQ(changeDirectory("projects-2024"), DosError::none);
+    std::string start = currentDirectory(0).value;
+    std::string source = fullPath("file.zip");
+    EXPECT_EQ(source, start + "\\FILE.ZIP");
+    EXPECT_EQ(start.substr(start.size() - 9), "\\PROJECTS");
+    ASSERT_EQ(changeDirectory("..\\WORK"), DosError::none);
+    EXPECT_EQ(hostPathOf(source).value, host("projects-2024/FILE.ZIP"));
+    ASSERT_EQ(changeDirectory(start), DosError::none);
+    EXPECT_EQ(std::filesystem::current_path(), tmp / "projects-2024");
+}
+
 TEST_F(DosLookup, theNullDeviceIsFoundInAnyDirectory) {
     for (const char* path : {"NUL", "nul", "C:\\NOWHERE\\NUL", "SUB/NUL"})
         EXPECT_EQ(hostPathOf(path).value, "/dev/null") << path;
