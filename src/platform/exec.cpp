@@ -15,14 +15,10 @@
 
 #include "platform/dos_files.h"
 #include "platform/environment.h"
+#include "platform/terminal.h"
 #include "platform/video.h"
 
 namespace platform {
-
-// The terminal's hand-over lives with the screen code.
-void releaseTerminal();
-void reclaimTerminal();
-
 namespace {
 
 struct VectorState {
@@ -145,11 +141,13 @@ void giveVectorsBack() {
     sigprocmask(SIG_BLOCK, &held, &vectors.mask);
 }
 
+// The dispositions go back before the terminal is set up again, so that it finds them
+// as they were and puts its handlers over them; what was held back comes last.
 void takeVectorsAgain() {
     if (vectors.given == 0 || --vectors.given > 0) return;
-    reclaimTerminal();
     sigaction(SIGINT, &vectors.interrupt, nullptr);
     sigaction(SIGQUIT, &vectors.quit, nullptr);
+    reclaimTerminal();
     sigprocmask(SIG_SETMASK, &vectors.mask, nullptr);
 }
 

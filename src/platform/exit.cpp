@@ -7,11 +7,9 @@
 #include <string>
 
 #include "platform/console.h"
+#include "platform/terminal.h"
 
 namespace platform {
-
-// The terminal's own set-up and its undoing live with the screen code.
-void finishTerminal();
 
 ExitProcedure& exitProc() {
     static ExitProcedure head = nullptr;
@@ -28,6 +26,9 @@ void runExitChain() {
         p();
     }
 }
+
+// A fatal signal ends the program through the chain too, once the terminal is given back.
+void runExitChainForSignal() { runExitChain(); }
 
 void halt(int exitCode) {
     runExitChain();

@@ -6,13 +6,10 @@
 #include "platform/ems.h"
 #include "platform/environment.h"
 #include "platform/memory.h"
+#include "platform/terminal.h"
 #include "platform/video.h"
 
 namespace platform {
-
-// The terminal's set-up lives with the screen code; it also installs the signal
-// handlers that give the terminal back on INT, TERM, HUP and QUIT.
-void initTerminal();
 
 void platformStart(int argc, char** argv, char** envp) {
     static bool started = false;

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <csignal>
+#include <cstdio>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -10,6 +13,7 @@
 #include "platform/dos_files.h"
 #include "platform/environment.h"
 #include "platform/exec.h"
+#include "platform/exit.h"
 #include "support/platform_start.h"
 #include "support/temp_dir.h"
 
@@ -105,4 +109,27 @@ TEST_F(Exec, ShellCharactersInANameRunNothing) {
     }
     for (const char* made : {"X", "Y", "Y).zip", "Z", "W", "V"})
         EXPECT_FALSE(std::filesystem::exists(dir / made)) << made;
+}
+
+namespace {
+void sayChain() { std::fputs("chain ran", stderr); }
+} // namespace
+
+// While the vectors are given back (a child runs, the image may be out), Ctrl-C
+// belongs to the child and a TERM waits until the program is whole again.
+TEST(ExecDeathTest, SignalsWaitWhileTheVectorsAreGivenBack) {
+    EXPECT_EXIT(
+        {
+            startPlatformForTests();
+            exitProc() = sayChain;
+            giveVectorsBack();
+            giveVectorsBack();
+            raise(SIGINT);
+            raise(SIGTERM);
+            takeVectorsAgain();
+            std::fputs("still here, ", stderr);
+            takeVectorsAgain();
+            std::_Exit(0);
+        },
+        testing::KilledBySignal(SIGTERM), "still here, chain ran");
 }
