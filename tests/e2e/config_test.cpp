@@ -1,0 +1,163 @@
+// The configuration file as a user meets it: found or missing, each check that stops the
+// run, and the ones that only warn.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "start_scene.h"
+
+namespace {
+
+using start::report;
+using start::Scene;
+
+const std::string warningBlock =
+    "\n"
+    "\n"
+    "\u25A0 Warning :\n"
+    "\n"
+    "  Can't find PAKPOST.CFG , check if PAKPOST is set in environment\n"
+    "  place the following setting in your AUTOEXEC.BAT :\n"
+    "\n"
+    "               SET PAKPOST=<path to pakpost.cfg>\n"
+    "    example :  SET PAKPOST=C:\\PACKET\n"
+    "\n"
+    "\u25A0 Program terminated...\n";
+
+TEST(MissingConfig, WarningBlockAndExitCodeZeroWhateverTheCommandLine) {
+    Scene scene;
+    const std::vector<std::string> commandLines[] = {{}, {"/?"}, {"file.zip", "PA0ABC"}};
+    for (const auto& args : commandLines) {
+        ProgramRun run = scene.run(args);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_TRUE(run.output.ends_with("kB free\n" + warningBlock)) << run.output;
+        EXPECT_EQ(run.output.find("Dit programma"), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("Batch run"), std::string::npos) << run.output;
+    }
+}
+
+TEST(MissingConfig, PakpostUnsetLooksInTheRootThenTheCurrentDirectory) {
+    Scene scene;
+    ProgramRun missing = scene.run({}, {}, {"PAKPOST"});
+    EXPECT_EQ(missing.exitCode, 0);
+    EXPECT_NE(missing.output.find(report("Warning : Path to PAKPOST not set\n") + report("Memory")),
+              std::string::npos)
+        << missing.output;
+    EXPECT_TRUE(missing.output.ends_with(warningBlock)) << missing.output;
+
+    std::vector<std::string> lines = scene.validLines();
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
+    writeFile(scene.start / "PAKPOST.CFG", text);
+    ProgramRun found = scene.run({"/?"}, {}, {"PAKPOST"});
+    EXPECT_EQ(found.exitCode, 0);
+    EXPECT_NE(found.output.find(report("Reading    : PAKPOST.CFG\n")), std::string::npos) << found.output;
+    EXPECT_NE(found.output.find("Dit programma"), std::string::npos) << found.output;
+}
+
+TEST(ConfigChecks, EachStopWithItsWordsAndExitCodeZero) {
+    const std::string splitSize = report("ERROR : wrong split size(500..36000)");
+    const std::string messageType = report("ERROR : wrong msg type (P/B)");
+    struct Case {
+        int line;
+        std::string text, message;
+    };
+    const Case cases[] = {
+        {5, "499", splitSize},   {5, "36001", splitSize}, {5, "5000 ", splitSize},
+        {5, "", splitSize},      {5, "5,000", splitSize}, {5, "-5000", splitSize},
+        {6, "X", messageType},   {6, "", messageType},    {6, "1", messageType},
+    };
+    Scene scene;
+    for (const Case& c : cases) {
+        std::vector<std::string> lines = scene.validLines();
+        lines[std::size_t(c.line - 1)] = c.text;
+        scene.writeConfig(lines);
+        ProgramRun run = scene.run({"/?"});
+        std::string where = "line " + std::to_string(c.line) + " \"" + c.text + "\"\n" + run.output;
+        EXPECT_EQ(run.exitCode, 0) << where;
+        EXPECT_TRUE(run.output.ends_with("\n" + c.message + "\n")) << where;
+        EXPECT_NE(run.output.find(scene.readingLine()), std::string::npos) << where;
+        EXPECT_EQ(run.output.find("Dit programma"), std::string::npos) << where;
+    }
+}
+
+TEST(ConfigChecks, MissingEncoderStopsBeforeLineTwo) {
+    Scene scene;
+    std::vector<std::string> lines = scene.validLines();
+    lines[0] = scene.start.string();
+    lines[1] = "PA0ABCDE";   // would warn if it were read
+    scene.writeConfig(lines);
+    ProgramRun run = scene.run({"/?"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.output.ends_with(
+        "\n" + report("ERROR : can't find 7PLUS.EXE[" + scene.start.string() + "\\7PLUS.EXE]\n")))
+        << run.output;
+    EXPECT_EQ(run.output.find("callname"), std::string::npos) << run.output;
+}
+
+TEST(ConfigChecks, AcceptedValuesRunOn) {
+    struct Case {
+        int line;
+        std::string text;
+    };
+    const Case cases[] = {
+        {5, "500"},      {5, "36000"},   {5, "$1388"},   {5, "  5000"},
+        {6, "personal"}, {6, "p"},       {6, "Bulletin"},
+        {2, ""},         {8, ""},        {9, ""},
+    };
+    Scene scene;
+    for (const Case& c : cases) {
+        std::vector<std::string> lines = scene.validLines();
+        lines[std::size_t(c.line - 1)] = c.text;
+        scene.writeConfig(lines);
+        ProgramRun run = scene.run({"/?"});
+        std::string where = "line " + std::to_string(c.line) + " \"" + c.text + "\"\n" + run.output;
+        EXPECT_EQ(run.exitCode, 0) << where;
+        EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << where;
+        EXPECT_NE(run.output.find("Dit programma"), std::string::npos) << where;
+    }
+}
+
+TEST(ConfigChecks, LongCallsWarnAndTheRunGoesOn) {
+    Scene scene;
+    std::vector<std::string> lines = scene.validLines();
+    lines[1] = "PA0ABCD";
+    lines[2] = "ALLUSERS";
+    scene.writeConfig(lines);
+    ProgramRun run = scene.run({"/?"});
+    EXPECT_EQ(run.exitCode, 0);
+    const std::string warning = report("WARNING : incorrect callname\n");
+    EXPECT_NE(run.output.find(scene.readingLine() + "\n" + warning + warning + "PAKPOST  v2.35\n"),
+              std::string::npos)
+        << run.output;
+}
+
+TEST(ConfigChecks, CommentsAndLinesAfterTheNinthChangeNothing) {
+    Scene scene;
+    std::vector<std::string> lines = scene.validLines();
+    // Each of these would stop the run if it counted as a positional line.
+    lines.insert(lines.begin() + 4, "# 499");
+    lines.insert(lines.begin() + 6, "#X");
+    lines.insert(lines.begin(), "#" + scene.start.string());
+    lines.push_back("499");
+    lines.push_back("X");
+    lines.push_back("PA0ABCDEFG");
+    scene.writeConfig(lines);
+    ProgramRun run = scene.run({"/?"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("WARNING"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Dit programma"), std::string::npos) << run.output;
+}
+
+TEST(ConfigFileFailure, ADirectoryNamedPakpostCfgIsARuntimeError) {
+    Scene scene;
+    std::filesystem::create_directory(scene.config / "PAKPOST.CFG");
+    ProgramRun run = scene.run({"/?"});
+    EXPECT_EQ(run.exitCode, 5) << run.output;
+    EXPECT_NE(run.output.find(scene.readingLine() + "\nRuntime error 5 at "), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("Dit programma"), std::string::npos) << run.output;
+}
+
+} // namespace
