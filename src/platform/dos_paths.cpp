@@ -1,6 +1,7 @@
 // DOS paths and host paths, one into the other.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/dos_files.h"
@@ -101,8 +102,17 @@ std::string dosPathOfHost(std::string_view hostPath) {
         std::string cwd(4096, '\0');
         if (getcwd(cwd.data(), cwd.size())) absolute = joinHost(cwd.c_str(), hostPath);
     }
+    // A host name may hold a '\\', which DOS would take for a separator; such a name is
+    // handed on by its DOS name, which the lookup finds as well.
     std::string text = "C:";
-    for (char c : absolute) text += c == '/' ? '\\' : c;
+    std::size_t start = 1;
+    while (start <= absolute.size()) {
+        std::size_t end = std::min(absolute.find('/', start), absolute.size());
+        std::string_view name = std::string_view(absolute).substr(start, end - start);
+        text += '\\';
+        text += name.find('\\') == std::string_view::npos ? std::string(name) : dosNameOf(name);
+        start = end + 1;
+    }
     return text;
 }
 

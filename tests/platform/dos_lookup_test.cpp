@@ -84,6 +84,10 @@ TEST_F(DosLookup, aHostPathAndTheNamesASearchReportsReachTheSameFile) {
     EXPECT_EQ(dos.find('/'), std::string::npos);
     EXPECT_EQ(hostPathOf(dos).value, weird);
     EXPECT_EQ(hostPathOf(fullPath("My Report (v2).tar.gz")).value, weird);
+    std::string backslashed = make("back\\slash.txt");
+    EXPECT_EQ(dosPathOfHost(backslashed), dosPathOfHost(tmp.str()) + "\\BACK_SLA.TXT");
+    EXPECT_EQ(dosPathOfHost("/"), "C:\\");
+    EXPECT_EQ(hostPathOf(dosPathOfHost(backslashed)).value, backslashed);
 }
 
 TEST_F(DosLookup, fullPathExpandsAsTheRunTimeDidWithDosNamesOfWhatExists) {
