@@ -88,6 +88,7 @@ bool mouseVectorInstalled() { return driver.present; }
 std::uint16_t mouseReset() {
     if (!driver.present) return 0;
     driver.buttons = 0;
+    driver.seenReport = false;
     for (std::uint16_t& p : driver.presses) p = 0;
     driver.x = screenColumns * cellUnits / 2;
     driver.y = videoRows() * cellUnits / 2;
