@@ -1,0 +1,55 @@
+// Taking the command line apart: words, redirections, the NUL device and the host
+// form of DOS paths among the arguments.
+#include <gtest/gtest.h>
+
+#include "command_line.h"
+#include "platform/dos_files.h"
+#include "support/temp_dir.h"
+
+using Words = std::vector<std::string>;
+
+TEST(CommandLine, WordsAndRedirections) {
+    struct Case { const char* text; Words words; const char* output; bool append, valid; };
+    Case cases[] = {
+        {"C:\\7PLUS\\7PLUS.EXE C:\\HAM\\FILE.ZIP -y -t /EX -sb 5000 > NUL",
+         {"C:\\7PLUS\\7PLUS.EXE", "C:\\HAM\\FILE.ZIP", "-y", "-t", "/EX", "-sb", "5000"}, "NUL", false, true},
+        {"prog a >out.txt", {"prog", "a"}, "out.txt", false, true},
+        {"prog a >> out.txt b", {"prog", "a", "b"}, "out.txt", true, true},
+        {"prog>>LOG", {"prog"}, "LOG", true, true},
+        {"prog > first > second", {"prog"}, "second", false, true},
+        {"prog\ta;b $(x) `y` | z & w", {"prog", "a;b", "$(x)", "`y`", "|", "z", "&", "w"}, "", false, true},
+        {"prog >", {"prog"}, "", false, false},
+        {"prog > > x", {"prog"}, "x", false, false},
+        {"", {}, "", false, true},
+    };
+    for (const Case& c : cases) {
+        CommandLine line = parseCommandLine(c.text);
+        EXPECT_EQ(line.words, c.words) << c.text;
+        EXPECT_EQ(line.output, c.output) << c.text;
+        EXPECT_EQ(line.append, c.append) << c.text;
+        EXPECT_EQ(line.valid, c.valid) << c.text;
+    }
+}
+
+TEST(CommandLine, NulIsTheDeviceWhereverItIs) {
+    for (const char* name : {"NUL", "nul", "NUL.TXT", "C:\\TMP\\NUL", "c:nul", "/dev/nul"})
+        EXPECT_TRUE(namesNulDevice(name)) << name;
+    for (const char* name : {"NULL", "NU", "ANUL", "NUL\\X", ""}) EXPECT_FALSE(namesNulDevice(name)) << name;
+}
+
+TEST(CommandLine, DosPathsBecomeHostPaths) {
+    platform::initDrives();
+    TempDir dir;
+    writeFile(dir / "Antenna Design.zip", "x");
+    std::string dosDir = platform::dosPathOfHost(dir.str());
+    struct Case { std::string word, host; };
+    Case cases[] = {
+        {dosDir + "\\ANTENNA_.ZIP", (dir / "Antenna Design.zip").string()},
+        {dosDir + "\\NEW.TXT", (dir / "NEW.TXT").string()},                 // made there when written
+        {"C:\\NO\\SUCH\\PLACE.TXT", "/NO/SUCH/PLACE.TXT"},
+        {"-sb", "-sb"}, {"/EX", "/EX"}, {"5000", "5000"}, {"a:b", "a:b"},  // no drive A: nothing to translate to
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(hostArgument(c.word), c.host) << c.word;
+    }
+}

@@ -1,0 +1,67 @@
+// Taking pakpost-command's command line apart. No character has a meaning here but
+// the blank, the tab and '>': there is no shell to hand anything to.
+#include "command_line.h"
+
+#include "platform/dos_files.h"
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+
+} // namespace
+
+CommandLine parseCommandLine(std::string_view text) {
+    CommandLine line;
+    bool wantTarget = false;
+    std::string word;
+    auto endWord = [&] {
+        if (word.empty()) return;
+        if (wantTarget) {
+            line.output = word;
+            wantTarget = false;
+        } else {
+            line.words.push_back(word);
+        }
+        word.clear();
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (isBlank(c)) {
+            endWord();
+        } else if (c == '>') {
+            endWord();
+            if (wantTarget) line.valid = false;   // "> >"
+            line.append = i + 1 < text.size() && text[i + 1] == '>';
+            if (line.append) ++i;
+            wantTarget = true;
+        } else {
+            word += c;
+        }
+    }
+    endWord();
+    if (wantTarget) line.valid = false;
+    return line;
+}
+
+bool namesNulDevice(std::string_view name) {
+    int separator = platform::lastSeparator(name);
+    std::string_view base = name.substr(std::size_t(separator));
+    if (base.size() >= 2 && base[1] == ':') base.remove_prefix(2);
+    base = base.substr(0, base.find('.'));
+    return base.size() == 3 && upper(base[0]) == 'N' && upper(base[1]) == 'U' && upper(base[2]) == 'L';
+}
+
+std::string hostArgument(const std::string& word) {
+    bool drive = word.size() >= 2 && word[1] == ':' && upper(word[0]) >= 'A' && upper(word[0]) <= 'Z';
+    if (!drive && word.find('\\') == std::string::npos) return word;
+    DosResult<std::string> host = platform::hostPathOf(word);
+    if (host.ok()) return host.value;
+    host = platform::hostPathForCreate(word);
+    if (host.ok()) return host.value;
+    // Somewhere that does not exist: the same place written the host's way.
+    std::string path = drive && upper(word[0]) == 'C' ? word.substr(2) : word;
+    for (char& c : path)
+        if (c == '\\') c = '/';
+    return path;
+}
