@@ -2,7 +2,7 @@
 // does, for the tests that need a process of their own: a transcript on a pipe, a
 // pseudo-terminal, signals, tmux.
 //   terminal_probe transcript   writes, scrolls, clears and ends
-//   terminal_probe wait         draws a screen and waits for keys until the input ends
+//   terminal_probe wait         draws a screen and waits for keys until 'q' or the end
 //   terminal_probe keys FILE    writes the code of every key to FILE until 'q'
 //   terminal_probe child        gives the terminal to a shell command and takes it back
 #include <sys/wait.h>
@@ -51,7 +51,8 @@ void boxScreen() {
 
 void waitForKeys() {
     boxScreen();
-    while (!inputEnded()) readKey();
+    while (!inputEnded() && readKey() != 'q') {
+    }
 }
 
 void recordKeys(const char* path) {
@@ -78,7 +79,8 @@ void runChild() {
     reclaimTerminal();
     gotoXY(1, 10);
     write(WIFEXITED(status) && WEXITSTATUS(status) == 0 ? "child ok" : "child failed");
-    waitForKeys();
+    while (!inputEnded() && readKey() != 'q') {
+    }
 }
 
 } // namespace
