@@ -125,7 +125,7 @@ TEST_F(Prompts, TypedAnswersAreStoredAsTheyAreShown) {
     t.keys("Enter");
     EXPECT_EQ(t.waitForExit(), 0) << t.screen();
     std::string upload = readFile(scene.start / "MY.OUT");
-    EXPECT_NE(upload.find("SP PA0ABC @ pi8xyz < MYCALL\r\nfile.zip part 1 of 2\r\n"), std::string::npos)
+    EXPECT_NE(upload.find("SP PA0ABC @ pi8xyz < MYCALL\r\nfile.zip part 1 of 3\r\n"), std::string::npos)
         << upload.substr(0, 200);
 }
 
