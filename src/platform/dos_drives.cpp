@@ -155,53 +155,5 @@ DosError changeDirectory(std::string_view path) {
     return enter(dir.value.drive, std::move(dir.value.parts));
 }
 
-SplitPath splitDosPath(std::string_view path, char currentDriveLetter) {
-    path = path.substr(0, path.find('\0'));
-    SplitPath split;
-    split.drive = upper(currentDriveLetter);
-    if (path.size() >= 2 && path[1] == ':' && isLetter(path[0])) {
-        split.drive = upper(path[0]);
-        path.remove_prefix(2);
-    }
-    split.fromRoot = !path.empty() && isSeparator(path[0]);
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= path.size(); ++i) {
-        if (i < path.size() && !isSeparator(path[i])) continue;
-        std::string part(path.substr(start, i - start));
-        if (i == path.size())
-            split.name = std::move(part);
-        else
-            split.dirParts.push_back(std::move(part));
-        start = i + 1;
-    }
-    if (split.fromRoot && !split.dirParts.empty() && split.dirParts.front().empty())
-        split.dirParts.erase(split.dirParts.begin());
-    return split;
-}
-
-DosResult<HostDir> resolveDirectory(const SplitPath& path, bool includeName) {
-    const DriveState& d = driveState(path.drive);
-    if (!d.present) return {{}, DosError::pathNotFound};
-    HostDir dir{path.drive, path.fromRoot ? std::vector<std::string>{} : d.current, {}};
-    dir.hostPath = hostPathOfComponents(d, dir.parts);
-    auto walk = [&](const std::string& part) {
-        if (part.empty() || part == ".") return true;
-        if (part == "..") {
-            if (!dir.parts.empty()) dir.parts.pop_back();
-            dir.hostPath = hostPathOfComponents(d, dir.parts);
-            return true;
-        }
-        std::optional<std::string> found = findHostEntry(dir, part, Want::directory);
-        if (!found) return false;
-        dir.parts.push_back(*found);
-        dir.hostPath = joinHost(dir.hostPath, *found);
-        return true;
-    };
-    for (const std::string& part : path.dirParts)
-        if (!walk(part)) return {{}, DosError::pathNotFound};
-    if (includeName && !walk(path.name)) return {{}, DosError::pathNotFound};
-    return {std::move(dir), DosError::none};
-}
-
 } // namespace platform
 
