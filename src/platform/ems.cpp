@@ -87,7 +87,7 @@ bool place(int physical, Mapping m) {
         p = mmap(at, emsPageBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
     } else {
         off_t offset = off_t(ems.handles[m.handle].pages[m.logical]) * emsPageBytes;
-        p = mmap(at, emsPageBytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_FIXED, ems.fd, offset);
+        p = mmap(at, emsPageBytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_FIXED | MAP_POPULATE, ems.fd, offset);
     }
     if (p == MAP_FAILED) return false;
     ems.current[std::size_t(physical)] = m;
