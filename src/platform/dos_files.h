@@ -99,7 +99,8 @@ DosError closeFile(std::uint16_t handle);
 DosError deleteFile(std::string_view path);
 
 // Free bytes of a drive (0 = current, 1 = A) for an unprivileged user, capped at
-// 2,147,483,647; -1 for an invalid drive.
+// 2,147,483,647; -1 for an invalid drive. Measured on the file system of the drive's
+// current directory, where the program is about to write.
 std::int32_t diskFree(int drive);
 
 } // namespace platform
