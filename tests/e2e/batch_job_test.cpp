@@ -187,7 +187,7 @@ TEST(BatchJob, NoPartsAtAllStop) {
     ProgramRun run = planted.job.run({"FILE.ZIP"});
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_TRUE(inOrder(run.output, {report("Number of 7+ parts : 0"),
-                                     report("ERROR : shit 7plus strikes... ")}));
+                                     report("ERROR : shit 7plus strikes...\n")}));
     EXPECT_EQ(readFile(planted.job.start / "PAKPOST.OUT"), "");
 }
 

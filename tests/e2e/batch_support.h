@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -75,7 +76,7 @@ struct Config {
     std::string messageType = "B";
     std::string outputFile = "PAKPOST.OUT";
     std::string subject = "%N %P/%A %S";
-    std::string workDir;   // empty: the job's own work directory
+    std::optional<std::string> workDir;   // none: the job's own work directory
 };
 
 struct BatchJob {
@@ -93,12 +94,12 @@ struct BatchJob {
     }
 
     void configure(Config c) {
-        if (c.workDir.empty()) c.workDir = work.string();
+        if (!c.workDir) c.workDir = work.string();
         writeFile(configDir / "PAKPOST.CFG",
                   "# written by the test\r\n" + c.encoderDir + "\r\n" + c.ownCall + "\r\n" +
                       c.toCall + "\r\n" + c.homeBbs + "\r\n" + c.splitSize + "\r\n" +
                       c.messageType + "\r\n" + c.outputFile + "\r\n" + c.subject + "\r\n" +
-                      c.workDir + "\r\n");
+                      *c.workDir + "\r\n");
     }
 
     ProgramRun run(std::vector<std::string> args) const {

@@ -47,11 +47,10 @@ TEST(EncoderRun, AnEmptyComspecIsASwapErrorAfterTheWayBack) {
 }
 
 TEST(EncoderRun, AWorkDirectoryThatCannotBeEnteredRunsTheJobInTheStartDirectory) {
-    for (const char* workDir : {"MISSING", "Q:\\"}) {
+    for (std::string workDir : {"MISSING", "Q:\\", ""}) {
         BatchJob job;
         Config config;
-        config.workDir = (job.root.path / workDir).string();
-        if (std::string(workDir) == "Q:\\") config.workDir = workDir;
+        config.workDir = workDir == "MISSING" ? (job.root.path / workDir).string() : workDir;
         job.configure(config);
         writeFile(job.start / "FILE.ZIP", randomBytes(20000));
         ProgramRun run = job.run({"FILE.ZIP"});
@@ -84,7 +83,9 @@ TEST(EncoderRun, ShellCharactersInTheFileNameRunNothingElse) {
         writeFile(job.start / name, randomBytes(7000));
         ProgramRun run = job.run({name});
         ASSERT_EQ(run.exitCode, 0) << name << "\n" << run.output;
-        EXPECT_EQ(namesIn(job.start), (std::vector<std::string>{name, "PAKPOST.OUT"})) << name;
+        std::vector<std::string> expected{name, "PAKPOST.OUT"};
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(namesIn(job.start), expected) << name;
         EXPECT_EQ(namesIn(job.work), std::vector<std::string>{}) << name;
         for (const char* planted : {"X", "Y", "Z"}) {
             EXPECT_FALSE(fs::exists(job.root.path / planted)) << name;
