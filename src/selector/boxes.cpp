@@ -17,16 +17,10 @@ namespace {
 constexpr int editWidth = 53;
 constexpr std::uint8_t escKey = 27;
 
-// The box is 55 columns wide; it stands at colLeft when it fits there, else at 11.
-int boxLeft(const SelectorSession& s) { return s.colLeft + 55 <= 80 ? s.colLeft : 11; }
-
 // Draws the box and edits text in it; false when the edit ended with Esc. The caller
 // holds the screen copy that removes the box again.
 bool editInBox(const SelectorSession& s, std::string_view title, std::string& text) {
-    const FileSelectorOptions& o = selectorOptions();
-    int b = boxLeft(s);
-    screen::drawPanel(b, s.rowTop, b + 54, s.rowTop + 2, o.frameFg, o.frameBg, 2);
-    screen::putTextCentered(b, b + 55, s.rowTop, o.keyFg, o.frameBg, title);
+    int b = drawNameBox(s, title);
     editField(b + 1, s.rowTop + 1, editWidth, text);
     return lastEditKey != escKey;
 }
@@ -50,6 +44,15 @@ void chooseInDir(SelectorSession& s, std::string_view name) {
 }
 
 } // namespace
+
+int drawNameBox(const SelectorSession& s, std::string_view title) {
+    const FileSelectorOptions& o = selectorOptions();
+    // 55 columns wide: at colLeft when it fits there, else at column 11.
+    int b = s.colLeft + 55 <= 80 ? s.colLeft : 11;
+    screen::drawPanel(b, s.rowTop, b + 54, s.rowTop + 2, o.frameFg, o.frameBg, 2);
+    screen::putTextCentered(b, b + 55, s.rowTop, o.keyFg, o.frameBg, title);
+    return b;
+}
 
 String80 fileNameBox(const SelectorSession& s, std::string_view title, std::string_view initial) {
     std::uint16_t* copy = takeScreenCopy();

@@ -13,6 +13,9 @@ struct SelectorSession;
 // (then nothing is shown).
 String80 fileNameBox(const SelectorSession& s, std::string_view title, std::string_view initial);
 
+// The box's picture, with the title on its top edge; gives its left column.
+int drawNameBox(const SelectorSession& s, std::string_view title);
+
 // A typed text that names a new mask rather than a file: it holds "*" or "?", or ends
 // with a separator.
 bool namesMask(std::string_view text);

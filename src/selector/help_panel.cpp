@@ -50,8 +50,13 @@ void putHelpLine(int left, int top, const HelpLine& line) {
     screen::putTextColored(left + 7 + int(line.label.size()), row, o.frameFg, o.frameBg, line.text);
 }
 
-void drawPanel(const SelectorSession& s, int h, int v) {
+} // namespace
+
+void drawHelpPanel(const SelectorSession& s) {
     const FileSelectorOptions& o = selectorOptions();
+    int rows = screen::screenRows();
+    int h = s.colLeft + panelWidth <= 80 ? s.colLeft : 11;
+    int v = s.rowTop + panelHeight <= rows ? s.rowTop : (rows - panelHeight) / 2 - 1;
     int right = h + panelWidth;   // the centred texts span h .. h + 55
     screen::drawPanel(h, v, h + panelWidth - 1, v + panelHeight - 1, o.frameFg, o.frameBg, 1);
     screen::putTextCentered(h, right, v + 13, o.keyFg, o.frameBg, currentLine(s));
@@ -67,15 +72,10 @@ void drawPanel(const SelectorSession& s, int h, int v) {
                             " press any key ... ");
 }
 
-} // namespace
-
 void helpPanel(const SelectorSession& s) {
-    int rows = screen::screenRows();
-    int h = s.colLeft + panelWidth <= 80 ? s.colLeft : 11;
-    int v = s.rowTop + panelHeight <= rows ? s.rowTop : (rows - panelHeight) / 2 - 1;
     std::uint16_t* copy = takeScreenCopy();
     if (!copy) return;
-    drawPanel(s, h, v);
+    drawHelpPanel(s);
     screen::waitInput();
     putScreenCopy(copy);
     releaseScreenCopy(copy);

@@ -3,4 +3,9 @@
 
 struct SelectorSession;
 
+// Draws the panel over the selector, waits for one key or mouse action and discards
+// it, and puts the screen back. Nothing happens without room for the screen copy.
 void helpPanel(const SelectorSession& s);
+
+// The panel's picture alone.
+void drawHelpPanel(const SelectorSession& s);

@@ -16,10 +16,7 @@ using Names = std::vector<std::string>;
 class DirectoryScan : public ::testing::Test {
 protected:
     void SetUp() override { startSelectorForTests(); }
-    void TearDown() override {
-        freeList(s.list);
-        for (void* block : fillers) platform::heapFree(block);
-    }
+    void TearDown() override { freeList(s.list); }
 
     void read(const std::string& dir, const std::string& pattern = "*.*") {
         freeList(s.list);
@@ -34,20 +31,9 @@ protected:
         return out;
     }
 
-    // Takes heap blocks until the largest free one is below the given size.
-    void fillHeapBelow(std::uint32_t bytes) {
-        while (platform::heapMaxAvail() >= bytes) {
-            std::uint32_t m = platform::heapMaxAvail();
-            std::uint32_t take = m > bytes + 4096 ? m - bytes : 16;
-            void* block = platform::heapAllocate(take);
-            ASSERT_NE(block, nullptr);
-            fillers.push_back(block);
-        }
-    }
-
     DriveD d;
     SelectorSession s;
-    std::vector<void*> fillers;
+    HeapFiller heap;
 };
 
 TEST_F(DirectoryScan, DirectoriesFirstThenFilesWithCountsAndReadingOrder) {
@@ -174,7 +160,7 @@ TEST_F(DirectoryScan, AMissingDirectoryGivesAnEmptyList) {
 
 TEST_F(DirectoryScan, ASmallHeapKeepsTheEntriesReadSoFar) {
     for (int i = 0; i < 200; ++i) d.file("f" + std::to_string(1000 + i) + ".txt");
-    fillHeapBelow(40 * sizeof(FileEntry));
+    heap.fillBelow(40 * sizeof(FileEntry));
     read("D:\\");
     EXPECT_TRUE(s.lowMemory);
     ASSERT_GT(s.list.count, 0);
@@ -190,7 +176,7 @@ TEST_F(DirectoryScan, ASmallHeapKeepsTheEntriesReadSoFar) {
 
 TEST_F(DirectoryScan, APassNeedsRoomForTwoEntriesToStart) {
     d.file("a.txt");
-    fillHeapBelow(2 * sizeof(FileEntry));
+    heap.fillBelow(2 * sizeof(FileEntry));
     read("D:\\");
     EXPECT_TRUE(s.lowMemory);
     EXPECT_EQ(s.list.count, 0);

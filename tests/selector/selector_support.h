@@ -5,17 +5,23 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "dialogue/line_editor.h"
 #include "platform/dos_files.h"
 #include "platform/keyboard.h"
+#include "platform/memory.h"
 #include "platform/mouse.h"
 #include "platform/video.h"
 #include "screen/screenkit.h"
 #include "screen/video_cells.h"
+#include "selector/file_selector.h"
 #include "selector/options.h"
 #include "support/platform_start.h"
 #include "support/temp_dir.h"
@@ -54,6 +60,7 @@ inline void usePromptOptions(int top = 6) {
 struct DriveD {
     TempDir dir;
     DriveD() {
+        startPlatformForTests();   // before the drives are set up, not after
         setenv("PAKPOST_DRIVES", ("D=" + dir.str()).c_str(), 1);
         platform::initDrives();
         platform::changeDirectory("D:\\");
@@ -69,6 +76,27 @@ struct DriveD {
     void directory(const std::string& name) const { std::filesystem::create_directories(dir / name); }
 };
 
+// Takes heap blocks until the largest free one is below a size; gives them back at the end.
+struct HeapFiller {
+    std::vector<void*> blocks;
+    void fillBelow(std::uint32_t bytes) {
+        while (platform::heapMaxAvail() >= bytes) {
+            std::uint32_t m = platform::heapMaxAvail();
+            void* block = platform::heapAllocate(m > bytes + 4096 ? m - bytes : 16);
+            if (!block) break;
+            blocks.push_back(block);
+        }
+    }
+    void release() {
+        for (void* block : blocks) platform::heapFree(block);
+        blocks.clear();
+    }
+    ~HeapFiller() { release(); }
+};
+
+// Bytes of a copy of the whole screen.
+inline std::uint32_t screenCopyBytes() { return std::uint32_t(screen::screenRows()) * 160; }
+
 inline void feedKeys(const std::string& keys) { platform::feedInput(keys.data(), keys.size()); }
 
 // Keys as a terminal sends them.
@@ -82,6 +110,62 @@ inline const std::string altZ = "\x1bz", altB = "\x1b" "b", altC = "\x1b" "c", a
 inline const std::string altN = "\x1bn", altE = "\x1b" "e", altS = "\x1bs", altT = "\x1bt";
 inline const std::string altO = "\x1bo";
 } // namespace keys
+
+// Mouse reports in SGR form. The driver moves the pointer by the distance between two
+// reports, so every report starts from the column of the one before it.
+namespace mouse {
+inline int& lastColumn() {
+    static int column = 41;
+    return column;
+}
+inline std::string report(int code, int column, char end = 'M') {
+    return "\x1b[<" + std::to_string(code) + ";" + std::to_string(column) + ";13" + end;
+}
+inline std::string sideways(int columns) {
+    std::string first = report(35, lastColumn());
+    lastColumn() += columns;
+    return first + report(35, lastColumn());
+}
+inline std::string right() { return sideways(5); }   // beyond the column threshold of 3
+inline std::string left() { return sideways(-5); }
+inline std::string wheelDown() { return report(65, lastColumn()); }
+inline std::string wheelUp() { return report(64, lastColumn()); }
+// A button is seen while it is held: its press must be the last input fed, and its
+// release is fed once the press has been taken.
+inline std::string leftPress() { return report(0, lastColumn()); }
+inline std::string leftRelease() { return report(0, lastColumn(), 'm'); }
+inline std::string rightPress() { return report(2, lastColumn()); }
+inline std::string rightRelease() { return report(2, lastColumn(), 'm'); }
+} // namespace mouse
+
+struct SelectorRun {
+    std::string result;
+    std::uint16_t code = 0xFFFF;
+};
+
+// Feeds the keys (each string its own burst, so that a lone Esc stays a key) and runs the
+// selector until it ends; when the keys run out the keyboard gives Esc.
+inline SelectorRun runSelector(std::initializer_list<std::string> bursts,
+                               std::string_view mask = "*.*") {
+    for (const std::string& burst : bursts) feedKeys(burst);
+    SelectorRun run;
+    run.result = FileSelector(mask, run.code).str();
+    return run;
+}
+
+// n files F001.TXT ... in the root of drive D:, in reading order.
+inline std::string numberedName(int n) {
+    std::string digits = std::to_string(n);
+    return "F" + std::string(3 - std::min<std::size_t>(3, digits.size()), '0') + digits + ".TXT";
+}
+inline void numberedFiles(const DriveD& d, int count) {
+    for (int n = 1; n <= count; ++n) d.file(numberedName(n));
+}
+
+// The cell text of an entry in the short layout.
+inline std::string shortCell(const std::string& name) {
+    return " " + name + std::string(12 - name.size(), ' ') + " ";
+}
 
 using video_cells::attrAt;
 using video_cells::charAt;

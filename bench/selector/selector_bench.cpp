@@ -1,0 +1,153 @@
+// Reading and sorting a directory of 10,000 files, against `ls -f` (no sorting) and `ls`
+// (sorted by name) on the same directory in the same run, and the heap bytes per entry.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <utime.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/dos_files.h"
+#include "platform/memory.h"
+#include "screen/screenkit.h"
+#include "selector/directory_scan.h"
+#include "selector/options.h"
+#include "selector/session.h"
+#include "selector/sort.h"
+#include "support/platform_start.h"
+#include "support/temp_dir.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr int fileCount = 10000;
+using Clock = std::chrono::steady_clock;
+
+TempDir* directory = nullptr;
+double lsPlainSeconds = 0;   // ls -f: the names as the directory holds them
+double lsSortedSeconds = 0;  // ls: sorted by name
+
+void makeFiles(const TempDir& dir) {
+    unsigned seed = 12345;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+    for (int i = 0; i < fileCount; ++i) {
+        char name[32];
+        // Distinct names in no order, so that the name sort has work to do.
+        std::snprintf(name, sizeof name, "f%05d.%c%c%c", (i * 7919) % 100000, 'a' + int(next() % 26),
+                      'a' + int(next() % 26), 'a' + int(next() % 26));
+        std::string path = (dir / name).string();
+        writeFile(path, std::string(next() % 2000, 'x'));
+        utimbuf times{};
+        times.actime = times.modtime = std::time_t(700000000 + next() % 800000000);
+        utime(path.c_str(), &times);
+    }
+}
+
+double secondsOfCommand(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    Clock::time_point start = Clock::now();
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }
+    double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    posix_spawn_file_actions_destroy(&actions);
+    return seconds;
+}
+
+// The median of a few runs, so that one slow start does not count.
+double medianSeconds(const std::vector<std::string>& args) {
+    std::vector<double> runs;
+    for (int i = 0; i < 9; ++i) runs.push_back(secondsOfCommand(args));
+    std::sort(runs.begin(), runs.end());
+    return runs[runs.size() / 2];
+}
+
+void readAll(SelectorSession& s) {
+    freeList(s.list);
+    s.dir = "D:\\";
+    s.pattern = "*.*";
+    readDirectory(s);
+}
+
+void setRatios(benchmark::State& state, double seconds) {
+    double perRun = seconds / double(state.iterations());
+    state.counters["x_ls_f"] = perRun / lsPlainSeconds;
+    state.counters["x_ls"] = perRun / lsSortedSeconds;
+}
+
+void BM_ReadDirectory(benchmark::State& state) {
+    SelectorSession s;
+    double seconds = 0;
+    std::uint32_t before = platform::heapMemAvail();
+    for (auto _ : state) {
+        Clock::time_point start = Clock::now();
+        readAll(s);
+        seconds += std::chrono::duration<double>(Clock::now() - start).count();
+        benchmark::DoNotOptimize(s.list.count);
+    }
+    state.counters["entries"] = s.list.count;
+    state.counters["heap_bytes_per_entry"] = double(before - platform::heapMemAvail()) / s.list.count;
+    state.counters["low_memory"] = s.lowMemory;
+    setRatios(state, seconds);
+    freeList(s.list);
+}
+BENCHMARK(BM_ReadDirectory)->Unit(benchmark::kMillisecond);
+
+// Reading and then sorting by one key, as the selector does when a key is chosen.
+void BM_ReadAndSort(benchmark::State& state) {
+    std::uint8_t key = std::uint8_t(state.range(0));
+    SelectorSession s;
+    double seconds = 0;
+    double sortSeconds = 0;
+    for (auto _ : state) {
+        Clock::time_point start = Clock::now();
+        readAll(s);
+        Clock::time_point read = Clock::now();
+        sortList(s.list, key);
+        Clock::time_point end = Clock::now();
+        seconds += std::chrono::duration<double>(end - start).count();
+        sortSeconds += std::chrono::duration<double>(end - read).count();
+    }
+    static const char* keyNames[] = {"", "dos", "name", "ext", "size", "time"};
+    state.SetLabel(keyNames[key]);
+    state.counters["sort_ms"] = 1000 * sortSeconds / double(state.iterations());
+    setRatios(state, seconds);
+    freeList(s.list);
+}
+BENCHMARK(BM_ReadAndSort)->DenseRange(1, 5)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    setenv("PAKPOST_DELAY_SCALE", "0", 0);
+    TempDir dir;
+    directory = &dir;
+    makeFiles(dir);
+    setenv("PAKPOST_DRIVES", ("D=" + dir.str()).c_str(), 1);
+    startPlatformForTests();
+    screen::detectScreen();
+    screen::initScreenStore();
+    initFileSelector();
+    lsPlainSeconds = medianSeconds({"ls", "-f", dir.str()});
+    lsSortedSeconds = medianSeconds({"ls", dir.str()});
+    std::printf("ls -f: %.3f ms, ls: %.3f ms for %d files\n", 1000 * lsPlainSeconds,
+                1000 * lsSortedSeconds, fileCount);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+}
