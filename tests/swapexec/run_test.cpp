@@ -46,9 +46,11 @@ TEST_P(Run, TheChildSeesTheParentsMemoryGoneWhileItRuns) {
     ASSERT_TRUE(reserve(imageBytes, GetParam()));
     long before = ownRssAnon();
     ASSERT_EQ(runSwapped(swapChild(), "rss"), 0);
+    long after = ownRssAnon();   // the image is back; whatever the run allocated is counted too
     ASSERT_EQ(childExitCode(), 0) << childReport();
     long during = std::atol(childReport().c_str());
-    EXPECT_GE(before - during, 500) << "KB resident before " << before << ", while the child ran " << during;
+    EXPECT_GE(after - during, 500) << "KB resident before " << before << ", while the child ran " << during
+                                   << ", after " << after;
 }
 
 TEST_F(SwapTest, TheSwapFileHoldsTheImageWhileTheChildRuns) {
@@ -84,7 +86,8 @@ TEST_F(SwapTest, ShortPathAndTailAreKeptWithTheirEnds) {
     EXPECT_EQ(std::memcmp(cb.commandTail + 1, tail.data(), tail.size()), 0);
     EXPECT_EQ(cb.commandTail[1 + tail.size()], 13);
     EXPECT_EQ(std::string(cb.deviceName), "EMMXXXX0");
-    EXPECT_EQ(cb.imageBytes, imageBytes);
+    std::uint32_t copied = cb.imageBytes;   // a packed field: no reference to it
+    EXPECT_EQ(copied, imageBytes);
     // The default FCBs: "MARK" on the current drive, then FILE.ZIP on drive C.
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(cb.fcb1), 12), std::string("\0MARK       ", 12));
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(cb.fcb2), 12), std::string("\3" "FILE    ZIP", 12));
