@@ -1,7 +1,6 @@
 // The start and the end of a run as its transcript shows them (standard output a file).
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -32,6 +31,20 @@ const std::vector<std::string> helpText = {
     " VB:  PAKPOST program.arj PA0ABC PI8XYZ 10000 P",
 };
 
+// The text between prefix and suffix when the line is exactly prefix, text and suffix.
+std::string between(const std::string& line, const std::string& prefix, const std::string& suffix) {
+    if (line.size() < prefix.size() + suffix.size() || !line.starts_with(prefix) || !line.ends_with(suffix))
+        return "";
+    return line.substr(prefix.size(), line.size() - prefix.size() - suffix.size());
+}
+
+// Blanks, then digits (and the dots given), at least one digit.
+bool rightAligned(const std::string& field, const std::string& characters = "0123456789") {
+    std::size_t first = field.find_first_not_of(' ');
+    return first != std::string::npos && field.find_first_not_of(characters, first) == std::string::npos &&
+           field.find_first_of("0123456789", first) != std::string::npos;
+}
+
 struct HelpRun : testing::Test {
     Scene scene;
     ProgramRun run;
@@ -53,11 +66,12 @@ TEST_F(HelpRun, TitleScreenThenReportLinesFromRow18) {
     // The frame character takes three bytes in UTF-8.
     EXPECT_EQ(lines[11].substr(0, 16 + 3 + 10) + "KOBALT SOFT", lines[11].substr(0, 40));
     EXPECT_EQ(lines[16], "");
-    EXPECT_TRUE(std::regex_match(lines[17], std::regex("\u25A0 Memory     :  *[0-9]+ kB free")))
-        << lines[17];
-    EXPECT_EQ(lines[17].size(), std::string("\u25A0 Memory     : ").size() + 7 + 8) << lines[17];
-    EXPECT_TRUE(std::regex_match(lines[18], std::regex("\u25A0 DiskSpace  :  *[0-9]+\\.[0-9]+ kB free")))
-        << lines[18];
+    std::string memory = between(lines[17], report("Memory     : "), " kB free");
+    EXPECT_EQ(memory.size(), 7u) << lines[17];
+    EXPECT_TRUE(rightAligned(memory)) << lines[17];
+    std::string disk = between(lines[18], report("DiskSpace  : "), " kB free");
+    EXPECT_GE(disk.size(), 7u) << lines[18];
+    EXPECT_TRUE(rightAligned(disk, "0123456789.")) << lines[18];
     EXPECT_EQ(lines[19], scene.readingLine());
 }
 
@@ -78,14 +92,18 @@ TEST_F(HelpRun, TranscriptIsPlainUtf8) {
 TEST(MemoryReport, FollowsTheSizeOfConventionalMemory) {
     Scene scene;
     scene.writeConfig(scene.validLines());
-    std::string small = scene.run({"/?"}, {"PAKPOST_MEMORY=128"}).output;
-    std::string large = scene.run({"/?"}, {"PAKPOST_MEMORY=640"}).output;
-    std::smatch smallFree, largeFree;
-    std::regex memory("\u25A0 Memory     : ( *[0-9]+) kB free");
-    ASSERT_TRUE(std::regex_search(small, smallFree, memory)) << small;
-    ASSERT_TRUE(std::regex_search(large, largeFree, memory)) << large;
-    EXPECT_EQ(smallFree[1].length(), 7);
-    EXPECT_EQ(std::stoi(largeFree[1]) - std::stoi(smallFree[1]), 512);
+    auto memoryField = [](const std::string& output) {
+        for (const std::string& line : linesOf(output)) {
+            std::string field = between(line, report("Memory     : "), " kB free");
+            if (!field.empty()) return field;
+        }
+        return std::string();
+    };
+    std::string small = memoryField(scene.run({"/?"}, {"PAKPOST_MEMORY=128"}).output);
+    std::string large = memoryField(scene.run({"/?"}, {"PAKPOST_MEMORY=640"}).output);
+    ASSERT_TRUE(rightAligned(small) && rightAligned(large)) << small << "|" << large;
+    EXPECT_EQ(small.size(), 7u);
+    EXPECT_EQ(std::stoi(large) - std::stoi(small), 512);
 }
 
 // A whole batch run with the bundled encoder, to its end screen.
@@ -99,7 +117,8 @@ TEST(EndScreen, ElapsedTimeAndTheBox) {
     std::size_t end = 0;
     while (end < lines.size() && !lines[end].starts_with(report("The End... ["))) ++end;
     ASSERT_LT(end + 8, lines.size()) << run.output;
-    EXPECT_TRUE(std::regex_match(lines[end], std::regex("\u25A0 The End\\.\\.\\. \\[00:00:0[0-9]\\]"))) << lines[end];
+    std::string elapsed = between(lines[end], report("The End... [00:00:0"), "]");
+    EXPECT_TRUE(elapsed.size() == 1 && rightAligned(elapsed)) << lines[end];
     EXPECT_TRUE(lines[end + 1].starts_with("\u2554\u2550")) << lines[end + 1];
     EXPECT_EQ(lines[end + 2].substr(0, 3 + 28) + "This is was again a :", lines[end + 2].substr(0, 3 + 28 + 21));
     EXPECT_TRUE(lines[end + 4].starts_with("\u2551" + std::string(8, ' ') + "\u2588")) << lines[end + 4];
