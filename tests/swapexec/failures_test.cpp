@@ -1,6 +1,10 @@
 // The run's failures: status 1 when the child is not run, and the three fatal exits
 // that end the program without its exit chain when the image cannot come back.
 // Program ends run in a forked copy of the test (death tests), so the runner survives.
+#include <sys/resource.h>
+
+#include <csignal>
+
 #include "platform/exec.h"
 #include "platform/exit.h"
 #include "swap_fixture.h"
@@ -47,6 +51,23 @@ TEST_F(SwapTest, AnEmsPageThatCannotBeMappedOnTheWayOutRunsNothing) {
 }
 
 using SwapDeathTest = SwapTest;
+
+// A file size limit below the image makes the disk refuse part of it, as a full disk
+// would; the forked copy keeps the limit to itself.
+TEST_F(SwapDeathTest, ASwapFileThatCannotTakeTheImageRunsNothing) {
+    EXPECT_EXIT(
+        {
+            signal(SIGXFSZ, SIG_IGN);
+            struct rlimit limit;
+            limit.rlim_cur = limit.rlim_max = 100 * 1024;
+            if (!reserve(imageBytes, false) || setrlimit(RLIMIT_FSIZE, &limit) != 0) std::_Exit(10);
+            std::uint64_t before = imageChecksum();
+            std::uint16_t status = runSwapped(swapChild(), "mark");
+            std::_Exit(status != 1 ? 11 : imageChecksum() != before ? 12 : 0);
+        },
+        testing::ExitedWithCode(0), "");
+    EXPECT_FALSE(childRan(dir));
+}
 
 TEST_F(SwapDeathTest, ASwapFileCutShortWhileTheChildRunsEndsWith254) {
     EXPECT_EXIT(
