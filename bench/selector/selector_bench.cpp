@@ -79,6 +79,7 @@ double medianSeconds(const std::vector<std::string>& args) {
 
 void readAll(SelectorSession& s) {
     freeList(s.list);
+    s.lowMemory = false;
     s.dir = "D:\\";
     s.pattern = "*.*";
     readDirectory(s);
@@ -103,6 +104,10 @@ void BM_ReadDirectory(benchmark::State& state) {
     state.counters["entries"] = s.list.count;
     state.counters["heap_bytes_per_entry"] = double(before - platform::heapMemAvail()) / s.list.count;
     state.counters["low_memory"] = s.lowMemory;
+    // How many entries the heap of a 640 KB block holds at this size.
+    state.counters["entries_in_640k"] =
+        double(640 * 1024 - platform::residentBytes - platform::dataSegmentBytes) /
+        (double(before - platform::heapMemAvail()) / s.list.count);
     setRatios(state, seconds);
     freeList(s.list);
 }
@@ -134,7 +139,9 @@ BENCHMARK(BM_ReadAndSort)->DenseRange(1, 5)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    setenv("PAKPOST_DELAY_SCALE", "0", 0);
+    // 10,000 entries need more than the 640 KB of a DOS machine; a setting of the
+    // caller's own is kept.
+    setenv("PAKPOST_MEMORY", "1024", 0);
     TempDir dir;
     directory = &dir;
     makeFiles(dir);
