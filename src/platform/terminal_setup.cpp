@@ -166,10 +166,13 @@ void setLeaveSequence(const std::string& bytes) {
 
 bool inputIsTerminal() { return isatty(STDIN_FILENO) == 1; }
 
+// The terminal is given back however the program ends; at exit as well, for an end
+// that does not pass through halt.
 void initTerminal() {
     if (state != TerminalState::unused) return;
     if (!isatty(STDOUT_FILENO)) startTranscript();
     setUp();
+    std::atexit(finishTerminal);
 }
 
 void finishTerminal() {

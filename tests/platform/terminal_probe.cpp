@@ -5,6 +5,8 @@
 //   terminal_probe wait         draws a screen and waits for keys until 'q' or the end
 //   terminal_probe keys FILE    writes the code of every key to FILE until 'q'
 //   terminal_probe child        gives the terminal to a shell command and takes it back
+//   terminal_probe lines        reads lines of at most 10 characters until the input ends,
+//                               then waits 100 s (scaled) and sounds a tone
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -83,6 +85,14 @@ void runChild() {
     }
 }
 
+void readLines() {
+    while (std::optional<std::string> line = readLine(10)) writeLine("got [" + *line + "]");
+    write("end");
+    delay(100000);
+    sound(100);
+    noSound();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -93,6 +103,7 @@ int main(int argc, char** argv) {
     if (mode == "wait") waitForKeys();
     if (mode == "keys" && argc > 2) recordKeys(argv[2]);
     if (mode == "child") runChild();
+    if (mode == "lines") readLines();
     finishTerminal();
     return 0;
 }

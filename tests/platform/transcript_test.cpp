@@ -24,6 +24,31 @@ TEST(Transcript, ShowsInOrderWhatLeftTheScreenAndWhatStayed) {
     EXPECT_EQ(run.output.find('\x1b'), std::string::npos);
 }
 
+// Lines typed into a pipe: echoed as a person would have seen them, the rest of a long
+// line dropped from the value, and the end of the input reported. The delay is scaled
+// to nothing, or this test would wait 100 seconds.
+TEST(Transcript, LinesReadFromAPipe) {
+    ProgramSpec spec;
+    spec.program = buildPath("tests/platform/platform_terminal_probe");
+    spec.args = {"lines"};
+    spec.env = {"PAKPOST_DELAY_SCALE=0"};
+    spec.input = "hello\r\nthis line is long\ncaf\xC3\xA9\n\nlast";
+    ProgramRun run = runProgram(spec);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output,
+              "hello\n"
+              "got [hello]\n"
+              "this line is long\n"
+              "got [this line ]\n"
+              "caf\xC3\xA9\n"
+              "got [caf\xC3\xA9]\n"
+              "\n"
+              "got []\n"
+              "last\n"
+              "got [last]\n"
+              "end\n");
+}
+
 TEST(Transcript, RowTextDropsTrailingBlanksAndShowsPictures) {
     std::uint16_t row[screenColumns];
     for (std::uint16_t& c : row) c = 0x0720;
