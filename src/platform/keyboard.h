@@ -16,7 +16,8 @@ bool inputEnded();
 
 // Queues bytes as if they had been typed (escape sequences and mouse reports included).
 // Once anything was fed, the keyboard reads fed bytes only, and the end of them is the
-// end of input: tests and scripted input drive the program without a terminal.
+// end of input: tests and scripted input drive the program without a terminal. Each
+// piece arrives at once with a pause after it, so an Esc that ends a piece is a lone Esc.
 void feedInput(const char* bytes, unsigned long count);
 
 } // namespace platform

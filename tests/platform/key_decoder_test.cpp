@@ -1,6 +1,7 @@
 // The key decoder on the byte sequences that xterm, the Linux console and tmux send.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -192,6 +193,28 @@ TEST(KeyDecoder, MouseReports) {
     }
     EXPECT_EQ(biosKeys("a\033[<0;10;5Mb"), (std::vector<int>{'a', -2, 'b'}));
     EXPECT_EQ(biosKeys("\033[<0;x;5Mb"), (std::vector<int>{'x', ';', '5', 'M', 'b'}));
+}
+
+// Whatever arrives, the decoder takes at least one byte once no more will come, never
+// more than it was given, and waits only while more may come: the keyboard cannot hang.
+TEST(KeyDecoder, AnyBytesAreTakenInTheEnd) {
+    const std::string alphabet = "\033\033\033[[O<;;0123456789~MmABHPZ\xC3\xA9\xE2\x96\r\n\x7f a";
+    std::mt19937 random(11);
+    for (int round = 0; round < 20000; ++round) {
+        std::string bytes;
+        int length = 1 + int(random() % 12);
+        for (int i = 0; i < length; ++i) bytes += alphabet[random() % alphabet.size()];
+        DecodedInput later = decodeInput(bytes, escapeWaitMs);
+        ASSERT_GE(later.length, 1u) << printable(bytes);
+        ASSERT_LE(later.length, bytes.size()) << printable(bytes);
+        DecodedInput now = decodeInput(bytes, 0);
+        if (now.kind == InputKind::incomplete) {
+            ASSERT_EQ(now.length, 0u) << printable(bytes);
+        } else {
+            ASSERT_GE(now.length, 1u) << printable(bytes);
+            ASSERT_LE(now.length, bytes.size()) << printable(bytes);
+        }
+    }
 }
 
 } // namespace
