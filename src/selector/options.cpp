@@ -1,7 +1,12 @@
 #include "selector/options.h"
 
+#include <type_traits>
+
 #include "platform/memory.h"
 #include "screen/screenkit.h"
+
+// The record lives in the data segment, which is swapped out byte for byte.
+static_assert(std::is_trivially_copyable_v<FileSelectorOptions>);
 
 namespace {
 

@@ -1,6 +1,8 @@
 // Directories in the list: opening them, "..", Alt-B, returning them, and the directory box.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <string>
 
 #include "selector_support.h"
@@ -78,7 +80,12 @@ TEST_F(Directories, TheDirectoryBoxListsWhatItIsGiven) {
 }
 
 TEST_F(Directories, ThePlaceWithoutEntriesGivesTheOldListingBack) {
+    auto start = std::chrono::steady_clock::now();
     SelectorRun run = runSelector({keys::altC, keys::altD, "d:\\nowhere\\\r", keys::right, keys::enter});
+    // The tone lasts 200 ms (unless delays are scaled down).
+    if (!std::getenv("PAKPOST_DELAY_SCALE")) {
+        EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+    }
     EXPECT_EQ(run.code, 0);
     EXPECT_EQ(run.result, "D:\\A.ZIP");
     EXPECT_EQ(textAt(7, 6, 12), "D:\\*.*");
