@@ -1,12 +1,14 @@
 # make        builds the program into build/ (build/pakpost)
 # make test   builds and runs every test, normally and with ASan + UBSan (build-asan/)
-# make run    builds and starts PAKPOST on the example in a scratch folder demo/
+# make run    builds the program and starts it on the example in a scratch folder demo/
 # make clean  removes the build folders and demo/
 
 BUILD      := build
 ASAN_BUILD := build-asan
 JOBS       ?= 2
 DEMO       := $(CURDIR)/demo
+
+MAKEFLAGS  += --no-print-directory
 
 export ASAN_OPTIONS  ?= halt_on_error=1:abort_on_error=0:detect_leaks=1
 export UBSAN_OPTIONS ?= halt_on_error=1:print_stacktrace=1
@@ -32,7 +34,9 @@ test-asan:
 # The demo folder gets the example configuration with its encoder directory (positional
 # line 1) set to build/, where the bundled 7plus is, and its work directory (line 9) set
 # to demo/work; lines end in CR LF as on DOS.
-run: build
+run:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j$(JOBS) --target pakpost 7plus pakpost-command
 	rm -rf $(DEMO)
 	mkdir -p $(DEMO)/work
 	awk -v encoder="$(CURDIR)/$(BUILD)" -v work="$(DEMO)/work" \
