@@ -104,9 +104,10 @@ std::uint16_t runSwapped(std::string_view programPath, std::string_view commandL
     // A block that does not shrink leaves the image where it is: nothing to bring back.
     if (platform::resizeMemoryBlock(residentParagraphs) != DosError::none) return cb.status;
 
-    // The caller's strings may live in the image: copy them before it goes.
+    // The caller's strings may live in the image: copy them before it goes. With the
+    // block shrunk, nothing above the resident part is kept, free heap included.
     prepareExec(cb, programPath, commandLine);
-    platform::discardPages(platform::imageStart(), cb.imageBytes);
+    platform::discardPages(platform::imageStart(), platform::memoryBytes() - platform::residentBytes);
     cb.status = platform::execProgram(programPathOf(cb), commandTailOf(cb));
 
     if (platform::resizeMemoryBlock(cb.originalParagraphs) != DosError::none) platform::fatalExit(growFailed);
