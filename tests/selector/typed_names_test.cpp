@@ -68,6 +68,8 @@ TEST_F(TypedNames, AMaskIsListed) {
     run = runSelector({"s", "ub\\\r", keys::right, keys::enter});
     // A mask that ends with a backslash lists that directory, relative as typed.
     EXPECT_EQ(run.result, "SUB\\Y.TXT");
+    run = runSelector({"d", ":/sub/\r", keys::right, keys::enter});
+    EXPECT_EQ(run.result, "D:/SUB/Y.TXT") << "'/' separates as '\\' does";
 }
 
 TEST_F(TypedNames, ABareDriveListsItsCurrentDirectory) {
