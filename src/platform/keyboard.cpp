@@ -27,6 +27,7 @@ struct Input {
     bool fed = false;
     std::deque<std::string> fedBursts; // each fed piece arrives at once, then a pause
     std::deque<std::uint8_t> keys;     // the BIOS buffer: characters, or 0 and a scan code
+    bool pressTaken = false;           // a button press was decoded in this pump
 };
 Input input;
 
@@ -47,14 +48,23 @@ void take(const DecodedInput& d) {
     }
 }
 
+bool isButtonPress(const DecodedInput& d) {
+    return d.kind == InputKind::mouse && !d.mouse.release && (d.mouse.code & (32 | 64)) == 0;
+}
+
 // Decodes what is pending until a key is in the buffer; false while the pending bytes
-// may still be the start of a sequence.
+// may still be the start of a sequence. It also stops after a button press, so that a
+// click whose release came in the same read is seen held by the next look at the mouse.
 bool decodePending(bool burstOver) {
     while (!input.pending.empty() && input.keys.empty()) {
         DecodedInput d = decodeInput(input.pending, burstOver ? noMoreBytes : msSinceLastByte());
         if (d.kind == InputKind::incomplete) return false;
         input.pending.erase(0, d.length);
         take(d);
+        if (isButtonPress(d)) {
+            input.pressTaken = true;
+            break;
+        }
     }
     return true;
 }
@@ -109,7 +119,9 @@ bool sourceDry() {
 
 void pumpInput(int waitMs) {
     Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(waitMs < 0 ? 0 : waitMs);
+    input.pressTaken = false;
     while (!decodePending(false) || input.keys.empty()) {
+        if (input.pressTaken) return;
         if (input.fed) {
             if (!nextFedBytes()) return;
             continue;

@@ -115,6 +115,7 @@ TEST_F(Input, ButtonsAndPressCounts) {
     feed("\033[<0;40;13m");
     EXPECT_EQ(pointer().buttons, 2);
     feed("\033[<2;40;13m\033[<2;40;13M\033[<2;40;13m");
+    EXPECT_EQ(pointer().buttons, 2);    // a press is seen held once, even with its release
     EXPECT_EQ(pointer().buttons, 0);
     EXPECT_EQ(mousePressCount(0), 1);
     EXPECT_EQ(mousePressCount(0), 0);   // counted since the last ask

@@ -180,6 +180,14 @@ TEST_F(WaitInput, LeftButtonAndATyped133AreToldApart) {
     EXPECT_FALSE(screen::inputState().lastKeyExtended);
 }
 
+TEST_F(WaitInput, AClickWhoseReleaseCameAlongIsNotLost) {
+    // A touchpad tap sends the press and the release together.
+    useMouse(true);
+    EXPECT_EQ(waitFor(moveBy(0, 0) + press(0) + release(0) + "k"), 133);
+    EXPECT_TRUE(screen::inputState().lastKeyExtended);
+    EXPECT_EQ(screen::waitInput(), 'k');
+}
+
 TEST_F(WaitInput, Buttons) {
     useMouse(true);
     EXPECT_EQ(waitFor(moveBy(0, 0) + press(2)), 132);
