@@ -8,7 +8,7 @@
 
 namespace {
 
-struct Spec {
+struct EntryRow {
     const char* name;
     const char* ext;
     std::int32_t size;
@@ -26,15 +26,15 @@ protected:
     void SetUp() override { startPlatformForTests(); }
     void TearDown() override { freeList(list); }
 
-    void fill(const std::vector<Spec>& specs) {
-        for (const Spec& spec : specs) {
+    void fill(const std::vector<EntryRow>& rows) {
+        for (const EntryRow& row : rows) {
             FileEntry* e = appendEntry(list);
             ASSERT_NE(e, nullptr);
-            e->name = spec.name;
-            e->ext = spec.ext;
-            e->size = spec.size;
-            e->time = spec.time;
-            e->attr = spec.attr;
+            e->name = row.name;
+            e->ext = row.ext;
+            e->size = row.size;
+            e->time = row.time;
+            e->attr = row.attr;
             e->dosIndex = ++list.count;
         }
     }
@@ -50,7 +50,7 @@ protected:
 
 using Names = std::vector<std::string>;
 
-const std::vector<Spec> mixed = {
+const std::vector<EntryRow> mixed = {
     {"..", "", 0, 0, 0x10},       {"ZULU", "", 0, 0, 0x10},     {"ALPHA", "", 0, 0, 0x10},
     {"README", "TXT", 10, 0, 0x20}, {"10", "DAT", 30, 0, 0x20}, {"MAKEFILE", "", 20, 0, 0x20},
     {"BETA", "C", 40, 0, 0x20},     {"ALPHA", "C", 50, 0, 0x20}, {"ALPHA", "", 60, 0, 0x20},
@@ -97,10 +97,10 @@ TEST_F(SortedList, ADateFrom2044OnSortsFirst) {
 }
 
 TEST_F(SortedList, TheSameKeyTwiceLeavesTheOrderAsItWas) {
-    std::vector<Spec> specs;
+    std::vector<EntryRow> rows;
     static const char* tags[] = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L"};
-    for (int i = 0; i < 12; ++i) specs.push_back({tags[i], "", (i * 7) % 3, 0, 0x20});
-    fill(specs);
+    for (int i = 0; i < 12; ++i) rows.push_back({tags[i], "", (i * 7) % 3, 0, 0x20});
+    fill(rows);
     for (std::uint8_t key : {sortSize, sortName, sortExt, sortTime}) {
         sortList(list, key);
         Names once = names();
@@ -110,10 +110,10 @@ TEST_F(SortedList, TheSameKeyTwiceLeavesTheOrderAsItWas) {
 }
 
 TEST_F(SortedList, ExchangesDataAndKeepsTheLinks) {
-    std::vector<Spec> specs;
+    std::vector<EntryRow> rows;
     for (int i = 0; i < 300; ++i)
-        specs.push_back({"F", "", std::int32_t((i * 7919) % 1009), std::uint32_t(i), 0x20});
-    fill(specs);
+        rows.push_back({"F", "", std::int32_t((i * 7919) % 1009), std::uint32_t(i), 0x20});
+    fill(rows);
     std::vector<FileEntry*> links;
     for (FileEntry* e = list.head; e; e = e->next) links.push_back(e);
     sortList(list, sortSize);
@@ -133,7 +133,7 @@ TEST_F(SortedList, ShortListsStayAsTheyAre) {
 }
 
 struct CompareCase {
-    Spec a, b;
+    EntryRow a, b;
     std::uint8_t key;
     bool after;
 };
