@@ -1,0 +1,41 @@
+# The two shapes every folder of the project takes.
+
+# A subsystem: every .cpp file of the calling folder in one static library
+# pakpost_<name>, linked with the libraries given after the name.
+function(pakpost_library name)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(pakpost_${name} STATIC ${sources})
+  target_include_directories(pakpost_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(pakpost_${name} PUBLIC ${ARGN})
+endfunction()
+
+# Every *_test.cpp of the calling folder becomes a test program of its own,
+# <prefix>.<file>, so that one unfinished file never keeps the others from building.
+#   LIBS         libraries to link besides GoogleTest
+#   DEPENDS      programs the tests run, built first
+#   DEFINITIONS  further compile definitions
+#   TIMEOUT      seconds per test (120)
+function(pakpost_test_programs prefix)
+  cmake_parse_arguments(T "" "TIMEOUT" "LIBS;DEPENDS;DEFINITIONS" ${ARGN})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 120)
+  endif()
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  foreach(source ${sources})
+    get_filename_component(name ${source} NAME_WE)
+    set(target ${prefix}.${name})
+    add_executable(${target} ${source})
+    target_link_libraries(${target} PRIVATE ${T_LIBS} GTest::gtest_main)
+    target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
+    target_compile_definitions(${target} PRIVATE ${T_DEFINITIONS}
+      PAKPOST_FIXTURES="${PAKPOST_FIXTURES_DIR}"
+      PAKPOST_BUILD_DIR="${CMAKE_BINARY_DIR}"
+      PAKPOST_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    foreach(program ${T_DEPENDS})
+      if(TARGET ${program})
+        add_dependencies(${target} ${program})
+      endif()
+    endforeach()
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 30 PROPERTIES TIMEOUT ${T_TIMEOUT})
+  endforeach()
+endfunction()
