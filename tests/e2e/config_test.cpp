@@ -79,6 +79,8 @@ TEST(ConfigChecks, EachStopWithItsWordsAndExitCodeZero) {
         EXPECT_TRUE(run.output.ends_with("\n" + c.message + "\n")) << where;
         EXPECT_NE(run.output.find(scene.readingLine()), std::string::npos) << where;
         EXPECT_EQ(run.output.find("Dit programma"), std::string::npos) << where;
+        // The blinking colours of the message stay on the screen, out of the transcript.
+        EXPECT_EQ(run.output.find('\x1B'), std::string::npos) << where;
     }
 }
 
