@@ -30,7 +30,8 @@ char blockCharacter(char standIn) {
 
 std::string blockText(std::string_view art) {
     std::string text;
-    for (char c : art) text += blockCharacter(c);
+    for (char c : art)
+        text += blockCharacter(c);
     return text;
 }
 

@@ -4,5 +4,5 @@
 
 #include <string>
 
-std::string titleLogoRow(int row);   // rows 1 to 3, 41 columns each
-std::string endLogoRow(int row);     // rows 1 to 3, 58, 56 and 56 columns
+std::string titleLogoRow(int row); // rows 1 to 3, 41 columns each
+std::string endLogoRow(int row);   // rows 1 to 3, 58, 56 and 56 columns

@@ -79,33 +79,37 @@ int endBoxRow() {
         return row;
     }
     platform::gotoXY(1, platform::videoRows());
-    for (int i = 0; i < excess; ++i) platform::writeLine();
+    for (int i = 0; i < excess; ++i)
+        platform::writeLine();
     return row - excess;
 }
 
 } // namespace
 
-void printAt(int column, int row, std::uint8_t colour, std::uint8_t background, std::string_view text) {
+void printAt(int column, int row, std::uint8_t colour, std::uint8_t background,
+             std::string_view text) {
     setColours(colour, background);
     writeAt(column, row, text);
     platform::setTextAttr(platform::startupAttribute());
 }
 
-void printBox(int left, int top, int right, int bottom, std::uint8_t colour, std::uint8_t background,
-              int style) {
+void printBox(int left, int top, int right, int bottom, std::uint8_t colour,
+              std::uint8_t background, int style) {
     const FrameStyle& frame = frameStyle(style);
     std::size_t inside = std::size_t(right - left - 1);
     setColours(colour, background);
     writeAt(left, top, frame.topLeft + std::string(inside, frame.horizontal) + frame.topRight);
     for (int row = top + 1; row <= bottom; ++row)
         writeAt(left, row, frame.vertical + std::string(inside, ' ') + frame.vertical);
-    writeAt(left, bottom, frame.bottomLeft + std::string(inside, frame.horizontal) + frame.bottomRight);
+    writeAt(left, bottom,
+            frame.bottomLeft + std::string(inside, frame.horizontal) + frame.bottomRight);
     platform::setTextAttr(platform::startupAttribute());
 }
 
 void showTitleScreen() {
     printBox(17, 4, 63, 14, 0, 1, 3);
-    for (int row = 1; row <= 3; ++row) printAt(19, 5 + row, 11, 1, titleLogoRow(row));
+    for (int row = 1; row <= 3; ++row)
+        printAt(19, 5 + row, 11, 1, titleLogoRow(row));
     printAt(38, 10, 7, 1, versionText);
     printAt(28, 12, 15, 1, makerTag);
     setColours(7, 0);
@@ -133,7 +137,8 @@ void reportMemoryAndDisk() {
 void showHelp() {
     platform::clrScr();
     platform::writeLine();
-    for (std::string_view line : helpLines) platform::writeLine(line);
+    for (std::string_view line : helpLines)
+        platform::writeLine(line);
     platform::halt(0);
 }
 
@@ -157,7 +162,8 @@ void showEndScreen() {
     setColours(15, 1);
     writeAt(30, row + 1, "This is was again a :");
     setColours(11, 1);
-    for (int line = 1; line <= 3; ++line) writeAt(10, row + 2 + line, endLogoRow(line));
+    for (int line = 1; line <= 3; ++line)
+        writeAt(10, row + 2 + line, endLogoRow(line));
     setColours(15, 1);
     writeAt(37, row + 7, "Product");
     platform::gotoXY(1, row + endScreenRows);

@@ -12,7 +12,9 @@
 
 namespace {
 
-bool hasWildcards(std::string_view name) { return name.find_first_of("*?") != std::string_view::npos; }
+bool hasWildcards(std::string_view name) {
+    return name.find_first_of("*?") != std::string_view::npos;
+}
 
 bool namesPlainFile(std::string_view name) {
     if (hasWildcards(name)) return false;

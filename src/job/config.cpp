@@ -29,7 +29,8 @@ constexpr std::string_view missingConfigBlock[] = {
 };
 
 [[noreturn]] void stopWithoutConfig() {
-    for (std::string_view line : missingConfigBlock) platform::writeLine(line);
+    for (std::string_view line : missingConfigBlock)
+        platform::writeLine(line);
     platform::halt(0);
 }
 

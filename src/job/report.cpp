@@ -15,9 +15,9 @@ struct DosErrorWords {
 };
 
 constexpr DosErrorWords dosErrorTable[] = {
-    {2, "File not found"},     {3, "Path not found"},       {5, "No Access"},
-    {6, "Invalid Handle"},     {8, "Not enough memory"},    {10, "Ongeldig environment"},
-    {11, "Ongeldig formaat"},  {18, "No files"},
+    {2, "File not found"},    {3, "Path not found"},    {5, "No Access"},
+    {6, "Invalid Handle"},    {8, "Not enough memory"}, {10, "Ongeldig environment"},
+    {11, "Ongeldig formaat"}, {18, "No files"},
 };
 
 void sounding(std::uint16_t hertz, std::uint32_t milliseconds) {

@@ -66,7 +66,8 @@ std::string environmentValue(std::string_view name) {
     for (const std::string& entry : platform::environmentEntries()) {
         std::size_t equals = entry.find('=');
         if (equals == std::string::npos) continue;
-        if (upperCase(std::string_view(entry).substr(0, equals)) == wanted) value = entry.substr(equals + 1);
+        if (upperCase(std::string_view(entry).substr(0, equals)) == wanted)
+            value = entry.substr(equals + 1);
     }
     return value;
 }

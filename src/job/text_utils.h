@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-bool fileExists(std::string_view name);      // any entry a directory search finds
-std::uint16_t lastSearchError();             // the DOS error code of fileExists's search
+bool fileExists(std::string_view name); // any entry a directory search finds
+std::uint16_t lastSearchError();        // the DOS error code of fileExists's search
 std::string upperCase(std::string_view text);
 std::string lowerCase(std::string_view text);
 std::string twoDigits(std::uint16_t number);

@@ -21,7 +21,8 @@ int attributeAt(int column, int row) { return cell(column, row) >> 8; }
 
 std::string textAt(int column, int row, std::size_t length) {
     std::string text;
-    for (std::size_t i = 0; i < length; ++i) text += characterAt(column + int(i), row);
+    for (std::size_t i = 0; i < length; ++i)
+        text += characterAt(column + int(i), row);
     return text;
 }
 
@@ -37,12 +38,13 @@ TEST(ReportTexts, MemoryAndDiskFigures) {
         {1048576, "    1.0"},
         {123 * 1048576 + 45 * 1024, " 123.45"},
         {123 * 1048576 + 450 * 1024, "123.450"},
-        {-1, "    0.0"},      // an unreadable drive
+        {-1, "    0.0"}, // an unreadable drive
         {0, "    0.0"},
         {99, "    0.0"},
-        {2147483647, "2047.1023"},  // wider than its 7 columns: nothing is cut
+        {2147483647, "2047.1023"}, // wider than its 7 columns: nothing is cut
     };
-    for (const Case& c : cases) EXPECT_EQ(diskSpaceText(c.bytes), c.text) << c.bytes;
+    for (const Case& c : cases)
+        EXPECT_EQ(diskSpaceText(c.bytes), c.text) << c.bytes;
 }
 
 TEST(ReportTexts, ElapsedTime) {
@@ -51,14 +53,12 @@ TEST(ReportTexts, ElapsedTime) {
         std::string text;
     };
     const Case cases[] = {
-        {0, 59, "00:00:59"},
-        {100, 3700, "01:00:00"},
-        {0, 3723, "01:02:03"},
-        {43200, 43200, "00:00:00"},
-        {86390, 10, "00:00:20"},     // past midnight
+        {0, 59, "00:00:59"},        {100, 3700, "01:00:00"}, {0, 3723, "01:02:03"},
+        {43200, 43200, "00:00:00"}, {86390, 10, "00:00:20"}, // past midnight
         {0, 86399, "23:59:59"},
     };
-    for (const Case& c : cases) EXPECT_EQ(elapsedText(c.start, c.end), c.text) << c.start << " " << c.end;
+    for (const Case& c : cases)
+        EXPECT_EQ(elapsedText(c.start, c.end), c.text) << c.start << " " << c.end;
 }
 
 TEST(Logos, SizesAndCharacters) {
@@ -68,7 +68,8 @@ TEST(Logos, SizesAndCharacters) {
         EXPECT_EQ(titleLogoRow(row).size(), titleWidths[row - 1]) << row;
         EXPECT_EQ(endLogoRow(row).size(), endWidths[row - 1]) << row;
         for (char c : titleLogoRow(row) + endLogoRow(row))
-            EXPECT_NE(std::string(" \xDB\xDD\xDE\xDF").find(c), std::string::npos) << row << ": " << int(c);
+            EXPECT_NE(std::string(" \xDB\xDD\xDE\xDF").find(c), std::string::npos)
+                << row << ": " << int(c);
     }
 }
 

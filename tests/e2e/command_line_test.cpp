@@ -20,7 +20,8 @@ TEST(BatchRun, SplitSizeOutOfRangeStops) {
         EXPECT_EQ(run.exitCode, 0) << size;
         EXPECT_TRUE(run.output.ends_with(report("Batch run active...\n\n") +
                                          report("ERROR : wrong split size (5)\n")))
-            << size << "\n" << run.output;
+            << size << "\n"
+            << run.output;
         EXPECT_EQ(run.output.find("PAKPOST  v2.35"), std::string::npos) << run.output;
     }
 }
@@ -30,7 +31,8 @@ TEST(HelpSwitch, OnlyExactlySlashQuestionMark) {
     scene.writeConfig(scene.validLines());
     ProgramRun help = scene.run({"/?", "file.zip", "PA0ABC", "PI8ABC", "40000"});
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_NE(help.output.find("Gebruik : PAKPOST [bestandsnaam] [optie's]"), std::string::npos) << help.output;
+    EXPECT_NE(help.output.find("Gebruik : PAKPOST [bestandsnaam] [optie's]"), std::string::npos)
+        << help.output;
     EXPECT_EQ(help.output.find("Batch run"), std::string::npos) << help.output;
 
     // Anything else in the first place is a file name, and starts a batch run.

@@ -48,11 +48,13 @@ TEST(MissingConfig, PakpostUnsetLooksInTheRootThenTheCurrentDirectory) {
 
     std::vector<std::string> lines = scene.validLines();
     std::string text;
-    for (const std::string& line : lines) text += line + "\r\n";
+    for (const std::string& line : lines)
+        text += line + "\r\n";
     writeFile(scene.start / "PAKPOST.CFG", text);
     ProgramRun found = scene.run({"/?"}, {}, {"PAKPOST"});
     EXPECT_EQ(found.exitCode, 0);
-    EXPECT_NE(found.output.find(report("Reading    : PAKPOST.CFG\n")), std::string::npos) << found.output;
+    EXPECT_NE(found.output.find(report("Reading    : PAKPOST.CFG\n")), std::string::npos)
+        << found.output;
     EXPECT_NE(found.output.find("Dit programma"), std::string::npos) << found.output;
 }
 
@@ -64,9 +66,9 @@ TEST(ConfigChecks, EachStopWithItsWordsAndExitCodeZero) {
         std::string text, message;
     };
     const Case cases[] = {
-        {5, "499", splitSize},   {5, "36001", splitSize}, {5, "5000 ", splitSize},
-        {5, "", splitSize},      {5, "5,000", splitSize}, {5, "-5000", splitSize},
-        {6, "X", messageType},   {6, "", messageType},    {6, "1", messageType},
+        {5, "499", splitSize}, {5, "36001", splitSize}, {5, "5000 ", splitSize},
+        {5, "", splitSize},    {5, "5,000", splitSize}, {5, "-5000", splitSize},
+        {6, "X", messageType}, {6, "", messageType},    {6, "1", messageType},
     };
     Scene scene;
     for (const Case& c : cases) {
@@ -88,7 +90,7 @@ TEST(ConfigChecks, MissingEncoderStopsBeforeLineTwo) {
     Scene scene;
     std::vector<std::string> lines = scene.validLines();
     lines[0] = scene.start.string();
-    lines[1] = "PA0ABCDE";   // would warn if it were read
+    lines[1] = "PA0ABCDE"; // would warn if it were read
     scene.writeConfig(lines);
     ProgramRun run = scene.run({"/?"});
     EXPECT_EQ(run.exitCode, 0);
@@ -104,9 +106,8 @@ TEST(ConfigChecks, AcceptedValuesRunOn) {
         std::string text;
     };
     const Case cases[] = {
-        {5, "500"},      {5, "36000"},   {5, "$1388"},   {5, "  5000"},
-        {6, "personal"}, {6, "p"},       {6, "Bulletin"},
-        {2, ""},         {8, ""},        {9, ""},
+        {5, "500"}, {5, "36000"},    {5, "$1388"}, {5, "  5000"}, {6, "personal"},
+        {6, "p"},   {6, "Bulletin"}, {2, ""},      {8, ""},       {9, ""},
     };
     Scene scene;
     for (const Case& c : cases) {
@@ -158,7 +159,8 @@ TEST(ConfigFileFailure, ADirectoryNamedPakpostCfgIsARuntimeError) {
     std::filesystem::create_directory(scene.config / "PAKPOST.CFG");
     ProgramRun run = scene.run({"/?"});
     EXPECT_EQ(run.exitCode, 5) << run.output;
-    EXPECT_NE(run.output.find(scene.readingLine() + "\nRuntime error 5 at "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(scene.readingLine() + "\nRuntime error 5 at "), std::string::npos)
+        << run.output;
     EXPECT_EQ(run.output.find("Dit programma"), std::string::npos) << run.output;
 }
 

@@ -18,7 +18,9 @@ struct Terminal : testing::Test {
     }
 };
 
-std::string after(const std::string& row, std::size_t bytes) { return row.size() > bytes ? row.substr(bytes) : ""; }
+std::string after(const std::string& row, std::size_t bytes) {
+    return row.size() > bytes ? row.substr(bytes) : "";
+}
 
 TEST_F(Terminal, TitleScreenInItsPlacesAndColoursThenTheTerminalGivenBack) {
     Scene scene;
@@ -26,19 +28,21 @@ TEST_F(Terminal, TitleScreenInItsPlacesAndColoursThenTheTerminalGivenBack) {
     writeFile(scene.start / "notes.txt", std::string(3000, 'x'));
     TempDir status;
     // The pause after the start-up report lines, 1500 ms, made long enough to look.
-    std::string command = "PAKPOST=" + shellQuote(scene.config.string()) + " PAKPOST_DELAY_SCALE=4 " +
-                          shellQuote(buildPath("pakpost")) + " notes.txt";
+    std::string command = "PAKPOST=" + shellQuote(scene.config.string()) +
+                          " PAKPOST_DELAY_SCALE=4 " + shellQuote(buildPath("pakpost")) +
+                          " notes.txt";
     TmuxTerminal t(scene.start.string(), command, status.path);
     ASSERT_TRUE(t.waitFor("Batch run active...")) << t.screen();
     std::vector<std::string> rows = t.rows();
     const std::string margin(16, ' ');
-    const std::string side = "\u2502";   // three bytes
+    const std::string side = "\u2502"; // three bytes
     EXPECT_TRUE(rows[3].starts_with(margin + "\u2552\u2550\u2550")) << rows[3];
     EXPECT_TRUE(rows[3].ends_with("\u2550\u2555")) << rows[3];
     EXPECT_TRUE(rows[13].starts_with(margin + "\u2558\u2550")) << rows[13];
     EXPECT_TRUE(after(rows[5], 16 + 3).starts_with(" \u2588\u2580\u2580\u2580\u2588 ")) << rows[5];
     EXPECT_TRUE(after(rows[9], 16 + 3).starts_with(std::string(20, ' ') + "v2.35")) << rows[9];
-    EXPECT_TRUE(after(rows[11], 16 + 3).starts_with(std::string(10, ' ') + "KOBALT SOFT")) << rows[11];
+    EXPECT_TRUE(after(rows[11], 16 + 3).starts_with(std::string(10, ' ') + "KOBALT SOFT"))
+        << rows[11];
     EXPECT_TRUE(rows[17].starts_with(report("Memory     : "))) << t.screen();
     EXPECT_TRUE(rows[18].starts_with(report("DiskSpace  : "))) << t.screen();
     EXPECT_EQ(rows[19], scene.readingLine());
@@ -56,7 +60,8 @@ TEST_F(Terminal, TitleScreenInItsPlacesAndColoursThenTheTerminalGivenBack) {
     EXPECT_NE(stty.find(" echo "), std::string::npos) << stty;
     rows = t.rows();
     int lastText = 24;
-    while (lastText > 0 && rows[std::size_t(lastText)].empty()) --lastText;
+    while (lastText > 0 && rows[std::size_t(lastText)].empty())
+        --lastText;
     EXPECT_TRUE(rows[std::size_t(lastText)].starts_with("\u255A\u2550")) << t.screen();
     std::string cursor = t.cursor();
     int cursorRow = std::stoi(cursor.substr(cursor.find(',') + 1));

@@ -41,7 +41,8 @@ struct ScratchRoot {
 // The DOS form of a host path made of 8.3 names, as the program writes it.
 inline std::string upperDos(const fs::path& host) {
     std::string text;
-    for (char c : host.string()) text += (c >= 'a' && c <= 'z') ? char(c - 32) : c;
+    for (char c : host.string())
+        text += (c >= 'a' && c <= 'z') ? char(c - 32) : c;
     return text;
 }
 
@@ -52,21 +53,25 @@ struct Scene {
     fs::path work = root.path / "work";
 
     Scene() {
-        for (const fs::path& dir : {start, config, work}) fs::create_directories(dir);
+        for (const fs::path& dir : {start, config, work})
+            fs::create_directories(dir);
     }
 
     // Nine valid positional lines, the encoder the one in the build directory.
     std::vector<std::string> validLines() const {
-        return {PAKPOST_BUILD_DIR, "PA0ABC", "ALL", "PI8XYZ", "5000", "B", "PAKPOST.OUT", "%N %P/%A",
-                work.string()};
+        return {PAKPOST_BUILD_DIR, "PA0ABC",   "ALL",        "PI8XYZ", "5000", "B",
+                "PAKPOST.OUT",     "%N %P/%A", work.string()};
     }
     void writeConfig(const std::vector<std::string>& lines) const {
         std::string text;
-        for (const std::string& line : lines) text += line + "\r\n";
+        for (const std::string& line : lines)
+            text += line + "\r\n";
         writeFile(config / "PAKPOST.CFG", text);
     }
     // "■ Reading    : " and the path of the configuration file, as the report writes it.
-    std::string readingLine() const { return "\u25A0 Reading    : " + upperDos(config) + "\\PAKPOST.CFG"; }
+    std::string readingLine() const {
+        return "\u25A0 Reading    : " + upperDos(config) + "\\PAKPOST.CFG";
+    }
 
     ProgramRun run(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
                    const std::vector<std::string>& unset = {}) const {
@@ -104,7 +109,11 @@ inline std::vector<std::string> linesOf(const std::string& text) {
 inline bool validUtf8(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
         unsigned char lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+        std::size_t length = lead < 0x80         ? 1
+                             : (lead >> 5) == 6  ? 2
+                             : (lead >> 4) == 14 ? 3
+                             : (lead >> 3) == 30 ? 4
+                                                 : 0;
         if (length == 0 || i + length > text.size()) return false;
         for (std::size_t k = 1; k < length; ++k)
             if ((static_cast<unsigned char>(text[i + k]) >> 6) != 2) return false;

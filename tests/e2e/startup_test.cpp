@@ -21,7 +21,7 @@ const std::vector<std::string> helpText = {
     "",
     "[bestandsnaam]     Naam van het te uploaden bestand.",
     "",
-    "[optie's]  Optie's zijn :",   // the transcript drops trailing blanks
+    "[optie's]  Optie's zijn :", // the transcript drops trailing blanks
     "                /?           = Toon deze help tekst.",
     "                <CALL>       = Call van doel station",
     "                <BBS>        = Het Doel BBS",
@@ -33,7 +33,8 @@ const std::vector<std::string> helpText = {
 
 // The text between prefix and suffix when the line is exactly prefix, text and suffix.
 std::string between(const std::string& line, const std::string& prefix, const std::string& suffix) {
-    if (line.size() < prefix.size() + suffix.size() || !line.starts_with(prefix) || !line.ends_with(suffix))
+    if (line.size() < prefix.size() + suffix.size() || !line.starts_with(prefix) ||
+        !line.ends_with(suffix))
         return "";
     return line.substr(prefix.size(), line.size() - prefix.size() - suffix.size());
 }
@@ -41,7 +42,8 @@ std::string between(const std::string& line, const std::string& prefix, const st
 // Blanks, then digits (and the dots given), at least one digit.
 bool rightAligned(const std::string& field, const std::string& characters = "0123456789") {
     std::size_t first = field.find_first_not_of(' ');
-    return first != std::string::npos && field.find_first_not_of(characters, first) == std::string::npos &&
+    return first != std::string::npos &&
+           field.find_first_not_of(characters, first) == std::string::npos &&
            field.find_first_of("0123456789", first) != std::string::npos;
 }
 
@@ -59,10 +61,12 @@ struct HelpRun : testing::Test {
 TEST_F(HelpRun, TitleScreenThenReportLinesFromRow18) {
     EXPECT_EQ(run.exitCode, 0);
     ASSERT_GE(lines.size(), 21u) << run.output;
-    for (int row = 0; row < 3; ++row) EXPECT_EQ(lines[std::size_t(row)], "") << row;
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(lines[std::size_t(row)], "") << row;
     EXPECT_TRUE(lines[3].starts_with(std::string(16, ' ') + "\u2552\u2550")) << lines[3];
     EXPECT_TRUE(lines[13].starts_with(std::string(16, ' ') + "\u2558\u2550")) << lines[13];
-    EXPECT_EQ(lines[9], std::string(16, ' ') + "\u2502" + std::string(20, ' ') + "v2.35" + std::string(20, ' ') + "\u2502");
+    EXPECT_EQ(lines[9], std::string(16, ' ') + "\u2502" + std::string(20, ' ') + "v2.35" +
+                            std::string(20, ' ') + "\u2502");
     // The frame character takes three bytes in UTF-8.
     EXPECT_EQ(lines[11].substr(0, 16 + 3 + 10) + "KOBALT SOFT", lines[11].substr(0, 40));
     EXPECT_EQ(lines[16], "");
@@ -115,13 +119,16 @@ TEST(EndScreen, ElapsedTimeAndTheBox) {
     ASSERT_EQ(run.exitCode, 0) << run.output;
     std::vector<std::string> lines = linesOf(run.output);
     std::size_t end = 0;
-    while (end < lines.size() && !lines[end].starts_with(report("The End... ["))) ++end;
+    while (end < lines.size() && !lines[end].starts_with(report("The End... [")))
+        ++end;
     ASSERT_LT(end + 8, lines.size()) << run.output;
     std::string elapsed = between(lines[end], report("The End... [00:00:0"), "]");
     EXPECT_TRUE(elapsed.size() == 1 && rightAligned(elapsed)) << lines[end];
     EXPECT_TRUE(lines[end + 1].starts_with("\u2554\u2550")) << lines[end + 1];
-    EXPECT_EQ(lines[end + 2].substr(0, 3 + 28) + "This is was again a :", lines[end + 2].substr(0, 3 + 28 + 21));
-    EXPECT_TRUE(lines[end + 4].starts_with("\u2551" + std::string(8, ' ') + "\u2588")) << lines[end + 4];
+    EXPECT_EQ(lines[end + 2].substr(0, 3 + 28) + "This is was again a :",
+              lines[end + 2].substr(0, 3 + 28 + 21));
+    EXPECT_TRUE(lines[end + 4].starts_with("\u2551" + std::string(8, ' ') + "\u2588"))
+        << lines[end + 4];
     EXPECT_NE(lines[end + 8].find("Product"), std::string::npos) << lines[end + 8];
     EXPECT_TRUE(lines[end + 9].starts_with("\u255A\u2550")) << lines[end + 9];
 }

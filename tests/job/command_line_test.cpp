@@ -10,8 +10,8 @@
 #include "platform/console.h"
 #include "platform/dos_files.h"
 #include "platform/environment.h"
-#include "support/platform_start.h"
 #include "short_temp_dir.h"
+#include "support/platform_start.h"
 #include "support/temp_dir.h"
 #include "video_rows.h"
 
@@ -42,7 +42,8 @@ struct CommandLine : testing::Test {
 
     const JobSettings& run(std::vector<std::string> args) {
         std::vector<char*> argv{name};
-        for (std::string& a : args) argv.push_back(a.data());
+        for (std::string& a : args)
+            argv.push_back(a.data());
         argv.push_back(nullptr);
         platform::initEnvironment(int(argv.size()) - 1, argv.data(), environ);
         jobSettings() = JobSettings{};
@@ -91,7 +92,8 @@ TEST_F(CommandLine, ParameterOneNamingAFileBecomesItsFullDosPath) {
         EXPECT_EQ(source.find('/'), std::string::npos) << source;
         DosResult<std::string> host = platform::hostPathOf(source);
         ASSERT_TRUE(host.ok()) << source;
-        EXPECT_TRUE(std::filesystem::equivalent(host.value, dir / c.hostName)) << c.parameter << " gave " << source;
+        EXPECT_TRUE(std::filesystem::equivalent(host.value, dir / c.hostName))
+            << c.parameter << " gave " << source;
     }
 }
 
@@ -100,10 +102,10 @@ TEST_F(CommandLine, ParameterOneNamingNoFileStaysAsGiven) {
         std::string parameter, sourceFile;
     };
     const Case cases[] = {
-        {"*.zip", "*.zip"},            // a pattern that matches
-        {"sub", "sub"},                // a directory
-        {"missing.zip", ""},           // nothing: the field is left empty
-        {"/beta", ""},                 // the switch only in capitals
+        {"*.zip", "*.zip"},  // a pattern that matches
+        {"sub", "sub"},      // a directory
+        {"missing.zip", ""}, // nothing: the field is left empty
+        {"/beta", ""},       // the switch only in capitals
         {"/?x", ""},
     };
     for (const Case& c : cases) {
@@ -119,7 +121,7 @@ TEST_F(CommandLine, CallsSplitSizeAndUploadFile) {
     EXPECT_EQ(given.toCall, "PA0ABC");
     EXPECT_EQ(given.homeBbs, "PI8ABC");
     EXPECT_EQ(given.splitSize, 5000);
-    EXPECT_EQ(given.outputFile, "P");       // names the upload file, not the message type
+    EXPECT_EQ(given.outputFile, "P"); // names the upload file, not the message type
     EXPECT_EQ(given.messageType, "B");
 
     const JobSettings& tooLong = run({"file.zip", "PA0ABCD", "PI8ABCD"});
@@ -127,8 +129,10 @@ TEST_F(CommandLine, CallsSplitSizeAndUploadFile) {
     EXPECT_EQ(tooLong.homeBbs, configHomeBbs);
     EXPECT_EQ(tooLong.outputFile, "PAKPOST.OUT");
 
-    const std::pair<std::string, std::int32_t> sizes[] = {{"500", 500}, {"36000", 36000}, {" 12000", 12000}};
-    for (const auto& [text, size] : sizes) EXPECT_EQ(run({"x", "A", "B", text}).splitSize, size) << text;
+    const std::pair<std::string, std::int32_t> sizes[] = {
+        {"500", 500}, {"36000", 36000}, {" 12000", 12000}};
+    for (const auto& [text, size] : sizes)
+        EXPECT_EQ(run({"x", "A", "B", text}).splitSize, size) << text;
 }
 
 } // namespace

@@ -26,12 +26,15 @@ struct ConfigFile : testing::Test {
 
     // The nine lines of a valid file with the encoder in our directory.
     std::vector<std::string> validLines() const {
-        return {dir.str(), "PA0ABC", "ALL", "PI8XYZ", "5000", "B", "UPLOAD.TXT", "%N %P/%A", dir.str()};
+        return {dir.str(), "PA0ABC",     "ALL",      "PI8XYZ", "5000",
+                "B",       "UPLOAD.TXT", "%N %P/%A", dir.str()};
     }
 
-    const JobSettings& read(const std::vector<std::string>& lines, const std::string& end = "\r\n") {
+    const JobSettings& read(const std::vector<std::string>& lines,
+                            const std::string& end = "\r\n") {
         std::string text;
-        for (const std::string& line : lines) text += line + end;
+        for (const std::string& line : lines)
+            text += line + end;
         writeFile(dir / "PAKPOST.CFG", text);
         jobSettings() = JobSettings{};
         jobSettings().configDir = dir.str();
@@ -53,7 +56,8 @@ TEST_F(ConfigFile, TakesTheNinePositionalLines) {
     EXPECT_EQ(s.defaultSubject, "%N %P/%A");
     EXPECT_EQ(s.workDir, dir.str());
     EXPECT_FALSE(s.batchRun);
-    EXPECT_NE(videoText().find("\xFE Reading    : " + dir.str() + "\\PAKPOST.CFG\n"), std::string::npos)
+    EXPECT_NE(videoText().find("\xFE Reading    : " + dir.str() + "\\PAKPOST.CFG\n"),
+              std::string::npos)
         << videoText();
 }
 
@@ -67,7 +71,7 @@ TEST_F(ConfigFile, EachLineAsTheFileGivesIt) {
     const Field subject = [](const JobSettings& s) { return s.defaultSubject.str(); };
     const Field work = [](const JobSettings& s) { return s.workDir.str(); };
     struct Case {
-        int line;             // positional line replaced
+        int line; // positional line replaced
         std::string text;
         Field field;
         std::string expected;
@@ -77,7 +81,7 @@ TEST_F(ConfigFile, EachLineAsTheFileGivesIt) {
         {2, "   PA0ABC", ownCall, "PA0ABC"},
         {2, "", ownCall, ""},
         {2, "PA0ABCD", ownCall, "PA0ABC"},
-        {2, " #PA0AB", ownCall, "#PA0AB"},   // a blank before "#": not a comment
+        {2, " #PA0AB", ownCall, "#PA0AB"}, // a blank before "#": not a comment
         {3, "pa0abc", toCall, "pa0abc"},
         {5, "500", split, "500"},
         {5, "36000", split, "36000"},
@@ -137,7 +141,7 @@ TEST_F(ConfigFile, ReadsLfAndCrLinesAndStopsAtAnEndMark) {
         const JobSettings& s = read(lines, end);
         EXPECT_EQ(s.homeBbs, "PI8XYZ");
         EXPECT_EQ(s.splitSize, 1000);
-        EXPECT_EQ(s.messageType, "B");   // after the end mark
+        EXPECT_EQ(s.messageType, "B"); // after the end mark
     }
 }
 
@@ -165,7 +169,8 @@ TEST_F(ConfigFile, FindsTheFileInTheCurrentDirectoryWhenConfigDirHasNone) {
     readConfigFile();
     platform::changeDirectory(startDirectory);
     EXPECT_EQ(jobSettings().ownCall, "PA0CUR");
-    EXPECT_NE(videoText().find("\xFE Reading    : PAKPOST.CFG\n"), std::string::npos) << videoText();
+    EXPECT_NE(videoText().find("\xFE Reading    : PAKPOST.CFG\n"), std::string::npos)
+        << videoText();
 }
 
 TEST(LoadDefaults, SetsTheBuiltInValues) {

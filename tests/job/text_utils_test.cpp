@@ -18,18 +18,36 @@ TEST(WholeNumber, TakesOnlyATextThatIsWhollyANumber) {
         std::int32_t value;
     };
     const Case cases[] = {
-        {"5000", 5000},          {" 5000", 5000},        {"   5000", 5000},
-        {"$1388", 5000},         {"$ff", 255},           {"$7FFFFFFF", 2147483647},
-        {"+12", 12},             {"-12", -12},           {"-2147483648", -2147483647 - 1},
-        {"2147483647", 2147483647}, {"007", 7},
-        {"5000 ", 0},            {"5,000", 0},           {"", 0},
-        {"   ", 0},              {"-", 0},               {"+", 0},
-        {"$", 0},                {"-$", 0},              {"99999999999", 0},
-        {"2147483648", 0},       {"$80000000", 0},       {"12a", 0},
-        {"$12g", 0},             {"\t5", 0},             {"5 000", 0},
+        {"5000", 5000},
+        {" 5000", 5000},
+        {"   5000", 5000},
+        {"$1388", 5000},
+        {"$ff", 255},
+        {"$7FFFFFFF", 2147483647},
+        {"+12", 12},
+        {"-12", -12},
+        {"-2147483648", -2147483647 - 1},
+        {"2147483647", 2147483647},
+        {"007", 7},
+        {"5000 ", 0},
+        {"5,000", 0},
+        {"", 0},
+        {"   ", 0},
+        {"-", 0},
+        {"+", 0},
+        {"$", 0},
+        {"-$", 0},
+        {"99999999999", 0},
+        {"2147483648", 0},
+        {"$80000000", 0},
+        {"12a", 0},
+        {"$12g", 0},
+        {"\t5", 0},
+        {"5 000", 0},
         {"0x10", 0},
     };
-    for (const Case& c : cases) EXPECT_EQ(wholeNumber(c.text), c.value) << "text \"" << c.text << "\"";
+    for (const Case& c : cases)
+        EXPECT_EQ(wholeNumber(c.text), c.value) << "text \"" << c.text << "\"";
 }
 
 TEST(LetterCase, ChangesOnlyTheLettersAToZ) {
@@ -39,7 +57,7 @@ TEST(LetterCase, ChangesOnlyTheLettersAToZ) {
     const Case cases[] = {
         {"pa0abc", "PA0ABC", "pa0abc"},
         {"File.Zip", "FILE.ZIP", "file.zip"},
-        {"caf\x82", "CAF\x82", "caf\x82"},      // CP437 130 is e acute, left as it is
+        {"caf\x82", "CAF\x82", "caf\x82"}, // CP437 130 is e acute, left as it is
         {"\x90\x81", "\x90\x81", "\x90\x81"},
         {"@[`{", "@[`{", "@[`{"},
         {"", "", ""},
@@ -52,13 +70,16 @@ TEST(LetterCase, ChangesOnlyTheLettersAToZ) {
 
 TEST(NumberTexts, TwoDigitsAndHexByte) {
     const std::pair<std::uint16_t, std::string> twoDigitCases[] = {
-        {0, "00"}, {7, "07"}, {9, "09"}, {10, "10"}, {12, "12"}, {59, "59"}, {100, "100"}, {65535, "65535"},
+        {0, "00"},  {7, "07"},  {9, "09"},    {10, "10"},
+        {12, "12"}, {59, "59"}, {100, "100"}, {65535, "65535"},
     };
-    for (const auto& [number, text] : twoDigitCases) EXPECT_EQ(twoDigits(number), text) << number;
+    for (const auto& [number, text] : twoDigitCases)
+        EXPECT_EQ(twoDigits(number), text) << number;
     const std::pair<std::uint8_t, std::string> hexCases[] = {
         {0, "00"}, {1, "01"}, {10, "0A"}, {16, "10"}, {171, "AB"}, {255, "FF"},
     };
-    for (const auto& [number, text] : hexCases) EXPECT_EQ(hexByte(number), text) << int(number);
+    for (const auto& [number, text] : hexCases)
+        EXPECT_EQ(hexByte(number), text) << int(number);
 }
 
 TEST(BlankTexts, BlanksAndTrimLeadingBlanks) {
@@ -67,11 +88,16 @@ TEST(BlankTexts, BlanksAndTrimLeadingBlanks) {
     EXPECT_EQ(blanks(255).size(), 255u);
     EXPECT_EQ(blanks(-1), "");
     const std::pair<std::string, std::string> trimCases[] = {
-        {"  PA0ABC", "PA0ABC"}, {"PA0ABC  ", "PA0ABC  "}, {" a b ", "a b "},
-        {"\t x", "\t x"},       {"   ", ""},             {"", ""},
+        {"  PA0ABC", "PA0ABC"},
+        {"PA0ABC  ", "PA0ABC  "},
+        {" a b ", "a b "},
+        {"\t x", "\t x"},
+        {"   ", ""},
+        {"", ""},
         {"  #x", "#x"},
     };
-    for (const auto& [text, trimmed] : trimCases) EXPECT_EQ(trimLeadingBlanks(text), trimmed) << "\"" << text << "\"";
+    for (const auto& [text, trimmed] : trimCases)
+        EXPECT_EQ(trimLeadingBlanks(text), trimmed) << "\"" << text << "\"";
 }
 
 TEST(JoinPath, PutsOneSeparatorBetween) {
@@ -83,9 +109,10 @@ TEST(JoinPath, PutsOneSeparatorBetween) {
         {"C:\\", "PAKPOST.CFG", "C:\\PAKPOST.CFG"},
         {"/home/ham/", "7PLUS.EXE", "/home/ham/7PLUS.EXE"},
         {"/home/ham", "7PLUS.EXE", "/home/ham\\7PLUS.EXE"},
-        {"", "PAKPOST.CFG", "\\PAKPOST.CFG"},   // the root of the current drive
+        {"", "PAKPOST.CFG", "\\PAKPOST.CFG"}, // the root of the current drive
     };
-    for (const Case& c : cases) EXPECT_EQ(joinPath(c.directory, c.name), c.path) << c.directory;
+    for (const Case& c : cases)
+        EXPECT_EQ(joinPath(c.directory, c.name), c.path) << c.directory;
 }
 
 struct EnvironmentValue : testing::Test {
@@ -96,7 +123,8 @@ struct EnvironmentValue : testing::Test {
     }
     void useEnvironment(std::vector<std::string> entries) {
         std::vector<char*> envp;
-        for (std::string& e : entries) envp.push_back(e.data());
+        for (std::string& e : entries)
+            envp.push_back(e.data());
         envp.push_back(nullptr);
         useEnvironment(envp.data());
     }
@@ -104,7 +132,8 @@ struct EnvironmentValue : testing::Test {
 };
 
 TEST_F(EnvironmentValue, MatchesTheWholeNameInAnyCaseAndTakesTheLast) {
-    useEnvironment({"PAKPOSTX=/wrong", "pakpost=/first", "PATH=/bin", "PAKPOST=/last=one", "PAKPOS=/short"});
+    useEnvironment(
+        {"PAKPOSTX=/wrong", "pakpost=/first", "PATH=/bin", "PAKPOST=/last=one", "PAKPOS=/short"});
     EXPECT_EQ(environmentValue("PAKPOST"), "/last=one");
     EXPECT_EQ(environmentValue("pakpost"), "/last=one");
     EXPECT_EQ(environmentValue("PAKPOSTX"), "/wrong");

@@ -8,12 +8,14 @@
 inline std::string videoRow(int row) {
     const std::uint16_t* cells = platform::videoMemory() + (row - 1) * platform::screenColumns;
     std::string text;
-    for (int column = 0; column < platform::screenColumns; ++column) text += char(cells[column] & 0xFF);
+    for (int column = 0; column < platform::screenColumns; ++column)
+        text += char(cells[column] & 0xFF);
     return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 
 inline std::string videoText() {
     std::string text;
-    for (int row = 1; row <= platform::videoRows(); ++row) text += videoRow(row) + "\n";
+    for (int row = 1; row <= platform::videoRows(); ++row)
+        text += videoRow(row) + "\n";
     return text;
 }
