@@ -20,27 +20,7 @@ namespace batch {
 
 namespace fs = std::filesystem;
 
-// A scratch directory whose host name is already a lower-case 8.3 name, so that its DOS
-// name (which the program hands around) leads back to it alone however many scratch
-// directories stand beside it.
-struct ScratchDir {
-    fs::path path;
-    ScratchDir() {
-        std::random_device random;
-        for (;;) {
-            char name[16];
-            std::snprintf(name, sizeof name, "pk%06x", unsigned(random() & 0xFFFFFF));
-            path = fs::temp_directory_path() / name;
-            if (fs::create_directory(path)) break;
-        }
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-};
+using ScratchDir = TempDir;
 
 // The DOS form of a host path made of 8.3 names: C:\TMP\PK1A2B3C\START.
 inline std::string dosPath(const fs::path& host) {

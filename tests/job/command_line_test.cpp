@@ -10,7 +10,7 @@
 #include "platform/console.h"
 #include "platform/dos_files.h"
 #include "platform/environment.h"
-#include "short_temp_dir.h"
+#include "support/temp_dir.h"
 #include "support/platform_start.h"
 #include "support/temp_dir.h"
 #include "video_rows.h"
@@ -22,7 +22,7 @@ constexpr const char* configToCall = "ALL";
 constexpr const char* configHomeBbs = "PI8XYZ";
 
 struct CommandLine : testing::Test {
-    ShortTempDir dir;
+    TempDir dir;
     std::string startDirectory;
 
     void SetUp() override {

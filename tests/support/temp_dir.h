@@ -1,16 +1,26 @@
 // A fresh temporary directory for one test, removed with everything in it afterwards.
 #pragma once
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 
+// Its host name is already a lower-case 8.3 name, so that its DOS name (which the program
+// hands around in full DOS paths) leads back to it alone, however many other scratch
+// directories the tests running beside this one have made.
 struct TempDir {
     std::filesystem::path path;
     TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pakpost-XXXXXX").string();
-        path = mkdtemp(pattern.data());
+        std::random_device random;
+        for (;;) {
+            char name[16];
+            std::snprintf(name, sizeof name, "pk%06x", unsigned(random() & 0xFFFFFF));
+            path = std::filesystem::temp_directory_path() / name;
+            if (std::filesystem::create_directory(path)) break;
+        }
     }
     ~TempDir() {
         std::error_code ignored;
