@@ -2,6 +2,7 @@
 # make test   builds and runs every test, normally and with ASan + UBSan (build-asan/)
 # make run    builds the program and starts it on the example in a scratch folder demo/
 # make clean  removes the build folders and demo/
+# make fuzz   builds the libFuzzer targets with clang (build-fuzz/) and runs each a short while
 
 BUILD      := build
 ASAN_BUILD := build-asan
@@ -13,7 +14,7 @@ MAKEFLAGS  += --no-print-directory
 export ASAN_OPTIONS  ?= halt_on_error=1:abort_on_error=0:detect_leaks=1
 export UBSAN_OPTIONS ?= halt_on_error=1:print_stacktrace=1
 
-.PHONY: all build test test-normal test-asan run clean
+.PHONY: all build test test-normal test-asan run clean fuzz
 
 all: build
 
@@ -47,3 +48,17 @@ run:
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(DEMO)
+
+# Each fuzz target starts from its seeds in fuzz/corpus/<target>/ and keeps what it finds
+# in build-fuzz/corpus/<target>/; a crashing input is written to build-fuzz/.
+FUZZ_BUILD   := build-fuzz
+FUZZ_TIME    ?= 20
+FUZZ_TARGETS := key_decoder dos_names dos_paths config_lines
+fuzz:
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPAKPOST_FUZZ=ON
+	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
+	for t in $(FUZZ_TARGETS); do \
+	  mkdir -p $(FUZZ_BUILD)/corpus/$$t && \
+	  $(FUZZ_BUILD)/fuzz/fuzz_$$t -max_total_time=$(FUZZ_TIME) -print_final_stats=1 \
+	    -artifact_prefix=$(FUZZ_BUILD)/$$t- $(FUZZ_BUILD)/corpus/$$t fuzz/corpus/$$t || exit 1; \
+	done
