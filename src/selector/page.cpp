@@ -7,9 +7,13 @@
 
 namespace {
 
-void putEntry(const SelectorSession& s, int n, std::uint8_t foreground, std::uint8_t background) {
+// One walk to the entry; a directory takes dirFg unless it is the highlight.
+void putEntry(const SelectorSession& s, int n, bool highlighted) {
     if (n < s.firstShown || n > s.lastShown || n < 1 || n > s.list.count) return;
+    const FileSelectorOptions& o = selectorOptions();
     const FileEntry* e = entryAt(s.list, s.ascending, n);
+    std::uint8_t foreground = highlighted ? o.cursorFg : (e->attr & 0x10) ? o.dirFg : o.fileFg;
+    std::uint8_t background = highlighted ? o.cursorBg : o.listBg;
     int offset = n - s.firstShown;
     int row = s.rowList + 1 + offset / s.columns;
     int column = s.colLeft + 1 + (offset % s.columns) * 14;
@@ -19,17 +23,9 @@ void putEntry(const SelectorSession& s, int n, std::uint8_t foreground, std::uin
 
 } // namespace
 
-void drawEntry(const SelectorSession& s, int n) {
-    const FileSelectorOptions& o = selectorOptions();
-    const FileEntry* e = (n >= 1 && n <= s.list.count) ? entryAt(s.list, s.ascending, n) : nullptr;
-    bool directory = e && (e->attr & 0x10);
-    putEntry(s, n, directory ? o.dirFg : o.fileFg, o.listBg);
-}
+void drawEntry(const SelectorSession& s, int n) { putEntry(s, n, false); }
 
-void drawCursorEntry(const SelectorSession& s, int n) {
-    const FileSelectorOptions& o = selectorOptions();
-    putEntry(s, n, o.cursorFg, o.cursorBg);
-}
+void drawCursorEntry(const SelectorSession& s, int n) { putEntry(s, n, true); }
 
 void drawPage(const SelectorSession& s) {
     const FileSelectorOptions& o = selectorOptions();
