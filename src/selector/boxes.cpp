@@ -6,6 +6,7 @@
 #include "platform/console.h"
 #include "platform/dos_files.h"
 #include "screen/screenkit.h"
+#include "selector/geometry.h"
 #include "selector/load_directory.h"
 #include "selector/options.h"
 #include "selector/paths.h"
@@ -17,11 +18,16 @@ namespace {
 constexpr int editWidth = 53;
 constexpr std::uint8_t escKey = 27;
 
-// Draws the box and edits text in it; false when the edit ended with Esc. The caller
-// holds the screen copy that removes the box again.
+// Draws the box over a copy of the screen, edits text in it, and puts the copy back.
+// False when the edit ended with Esc, or when there is no room for the copy (then
+// nothing is shown and text stays as it was).
 bool editInBox(const SelectorSession& s, std::string_view title, std::string& text) {
+    std::uint16_t* copy = takeScreenCopy();
+    if (!copy) return false;
     int b = drawNameBox(s, title);
     editField(b + 1, s.rowTop + 1, editWidth, text);
+    putScreenCopy(copy);
+    releaseScreenCopy(copy);
     return lastEditKey != escKey;
 }
 
@@ -47,21 +53,15 @@ void chooseInDir(SelectorSession& s, std::string_view name) {
 
 int drawNameBox(const SelectorSession& s, std::string_view title) {
     const FileSelectorOptions& o = selectorOptions();
-    // 55 columns wide: at colLeft when it fits there, else at column 11.
-    int b = s.colLeft + 55 <= 80 ? s.colLeft : 11;
+    int b = popUpLeft(s);
     screen::drawPanel(b, s.rowTop, b + 54, s.rowTop + 2, o.frameFg, o.frameBg, 2);
     screen::putTextCentered(b, b + 55, s.rowTop, o.keyFg, o.frameBg, title);
     return b;
 }
 
 String80 fileNameBox(const SelectorSession& s, std::string_view title, std::string_view initial) {
-    std::uint16_t* copy = takeScreenCopy();
-    if (!copy) return {};
     std::string text(initial);
-    bool kept = editInBox(s, title, text);
-    putScreenCopy(copy);
-    releaseScreenCopy(copy);
-    return kept ? String80(text) : String80();
+    return editInBox(s, title, text) ? String80(text) : String80();
 }
 
 bool namesMask(std::string_view text) {
@@ -109,13 +109,8 @@ void typedName(SelectorSession& s, char first) {
 void directoryBox(SelectorSession& s) {
     String80 oldDir = s.dir;
     String80 oldPattern = s.pattern;
-    std::uint16_t* copy = takeScreenCopy();
-    if (!copy) return;
     std::string text = s.dir.str() + s.pattern.str();
-    bool kept = editInBox(s, "  Directory of Files  ", text);
-    putScreenCopy(copy);
-    releaseScreenCopy(copy);
-    if (!kept) return;
+    if (!editInBox(s, "  Directory of Files  ", text)) return;
     listMask(s, text);
     if (s.list.count != 0) return;
     platform::sound(800);

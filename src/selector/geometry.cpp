@@ -59,3 +59,5 @@ void lastPage(SelectorSession& s) {
 }
 
 bool hasHeader(const SelectorSession& s) { return s.rowList != s.rowTop; }
+
+int popUpLeft(const SelectorSession& s) { return s.colLeft + 55 <= 80 ? s.colLeft : 11; }

@@ -28,3 +28,7 @@ void lastPage(SelectorSession& s);
 
 // A header area stands above the list (rowList lies below rowTop).
 bool hasHeader(const SelectorSession& s);
+
+// The left column of a pop-up window 55 columns wide (the boxes and the help panel):
+// colLeft when the window fits there, else 11.
+int popUpLeft(const SelectorSession& s);

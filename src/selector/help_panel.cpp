@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "screen/screenkit.h"
+#include "selector/geometry.h"
 #include "selector/options.h"
 #include "selector/screen_copy.h"
 #include "selector/session.h"
@@ -55,7 +56,7 @@ void putHelpLine(int left, int top, const HelpLine& line) {
 void drawHelpPanel(const SelectorSession& s) {
     const FileSelectorOptions& o = selectorOptions();
     int rows = screen::screenRows();
-    int h = s.colLeft + panelWidth <= 80 ? s.colLeft : 11;
+    int h = popUpLeft(s);
     int v = s.rowTop + panelHeight <= rows ? s.rowTop : (rows - panelHeight) / 2 - 1;
     int right = h + panelWidth;   // the centred texts span h .. h + 55
     screen::drawPanel(h, v, h + panelWidth - 1, v + panelHeight - 1, o.frameFg, o.frameBg, 1);
