@@ -33,11 +33,8 @@ void fillEntry(FileEntry& e, const platform::SearchRec& rec) {
     else e.ext = found.substr(dot + 1);
 }
 
-// Stores a match unless it is ".", a non-plain directory in the directory pass, or
-// the leftover of a failed find.
-void addEntry(SelectorSession& s, const platform::SearchRec& rec, std::uint8_t attrMask,
-              bool found) {
-    if (!found) return;
+// Stores a match unless it is "." or a non-plain directory in the directory pass.
+void addEntry(SelectorSession& s, const platform::SearchRec& rec, std::uint8_t attrMask) {
     if (attrMask == directoryPassMask && rec.attr != 0x10) return;
     if (std::strcmp(rec.name, ".") == 0) return;
     FileEntry* e = appendEntry(s.list);
@@ -70,16 +67,16 @@ void readPass(SelectorSession& s, std::string_view pattern, std::uint8_t attrMas
     std::string path = s.dir.str();
     path += pattern;
     platform::SearchRec rec;
-    bool found = platform::findFirst(path, attrMask, rec) == DosError::none;
-    if (!found) return;
-    addEntry(s, rec, attrMask, found);
-    while (found && !s.lowMemory) {
+    // A find error (no match, no such path) ends the pass without a message.
+    if (platform::findFirst(path, attrMask, rec) != DosError::none) return;
+    addEntry(s, rec, attrMask);
+    while (!s.lowMemory) {
         if (!roomFor(1)) {
             s.lowMemory = true;
-            break;
+            return;
         }
-        found = platform::findNext(rec) == DosError::none;
-        addEntry(s, rec, attrMask, found);
+        if (platform::findNext(rec) != DosError::none) return;
+        addEntry(s, rec, attrMask);
     }
 }
 
