@@ -9,9 +9,10 @@
 #include "selector/screen_copy.h"
 #include "selector/session.h"
 
-void eraseBox(const SelectorSession& s) { putScreenCopy(s.screenCopy); }
-
 namespace {
+
+// The screen copy taken at the start removes the box.
+void eraseBox(const SelectorSession& s) { putScreenCopy(s.screenCopy); }
 
 void redrawBox(const SelectorSession& s) {
     drawFrame(s);
@@ -54,18 +55,13 @@ void toggleLayout(SelectorSession& s) {
 
 void toggleZoom(SelectorSession& s) {
     int zoomBottom = selectorOptions().zoomBottomRow;
-    if (s.zoomed) {
-        eraseBox(s);
-        s.zoomed = false;
-        lengthenTo(s, s.savedRowBottom);
-        pageFromFirst(s);
-        if (s.current > s.lastShown) s.current = s.lastShown;
-        redrawBox(s);
-    } else if (zoomBottom > s.rowBottom && zoomBottom <= screen::screenRows()) {
-        eraseBox(s);
-        s.zoomed = true;
-        lengthenTo(s, zoomBottom);
-        pageFromFirst(s);
-        redrawBox(s);
-    }
+    bool fits = zoomBottom > s.rowBottom && zoomBottom <= screen::screenRows();
+    if (!s.zoomed && !fits) return;
+    eraseBox(s);
+    s.zoomed = !s.zoomed;
+    lengthenTo(s, s.zoomed ? zoomBottom : s.savedRowBottom);
+    pageFromFirst(s);
+    // Only a shorter page can leave the highlight below it.
+    if (s.current > s.lastShown) s.current = s.lastShown;
+    redrawBox(s);
 }

@@ -1,10 +1,8 @@
-// Space switches between the short and the long layout; Alt-Z lengthens the box.
+// Space switches between the short and the long layout; Alt-Z lengthens the box. Both
+// erase the box with the screen copy taken at the start and draw it afresh.
 #pragma once
 
 struct SelectorSession;
-
-// Puts the screen copy taken at the start back, which removes the box.
-void eraseBox(const SelectorSession& s);
 
 void toggleLayout(SelectorSession& s);
 void toggleZoom(SelectorSession& s);
