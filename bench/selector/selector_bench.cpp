@@ -31,7 +31,6 @@ namespace {
 constexpr int fileCount = 10000;
 using Clock = std::chrono::steady_clock;
 
-TempDir* directory = nullptr;
 double lsPlainSeconds = 0;   // ls -f: the names as the directory holds them
 double lsSortedSeconds = 0;  // ls: sorted by name
 
@@ -143,7 +142,6 @@ int main(int argc, char** argv) {
     // caller's own is kept.
     setenv("PAKPOST_MEMORY", "1024", 0);
     TempDir dir;
-    directory = &dir;
     makeFiles(dir);
     setenv("PAKPOST_DRIVES", ("D=" + dir.str()).c_str(), 1);
     startPlatformForTests();

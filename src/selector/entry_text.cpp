@@ -17,7 +17,7 @@ std::string digits(int value, std::uint8_t width, char fill) {
 std::string sizeColumn(const FileEntry& e) {
     // A number of more than 8 digits keeps its first 8: fitRight cuts the end.
     if (e.attr & 0x10) return screen::fitRight("<DIR>", 8, ' ');
-    return screen::fitRight(screen::longText(e.size), 8, ' ');
+    return digits(e.size, 8, ' ');
 }
 
 std::string dateColumns(std::uint32_t time) {
