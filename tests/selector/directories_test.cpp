@@ -9,19 +9,15 @@
 
 namespace {
 
-class Directories : public ::testing::Test {
+class Directories : public PromptBoxTest {
 protected:
     void SetUp() override {
-        startSelectorForTests();
-        usePromptOptions(6);
-        selectorOptions().restoreScreen = false;
-        video_cells::fillVideo('.', 0x07);
+        PromptBoxTest::SetUp();
         d.directory("sub");
         d.file("a.zip");
         d.file("x.txt");
         d.file("sub/y.txt");
     }
-    DriveD d;
 };
 
 TEST_F(Directories, EnterOpensADirectoryAndDotDotGoesBack) {

@@ -10,35 +10,28 @@ namespace {
 
 struct KeyCase {
     std::string what;
-    std::vector<std::string> keys;
+    Bursts keys;
     int chosen;   // the entry Enter chooses afterwards
 };
 
-std::vector<std::string> times(int n, const std::string& key) { return std::vector<std::string>(n, key); }
-std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-class Keys : public ::testing::Test {
+class Keys : public PromptBoxTest {
 protected:
-    void SetUp() override {
-        startSelectorForTests();
-        usePromptOptions(6);
-        selectorOptions().restoreScreen = false;
-        video_cells::fillVideo('.', 0x07);
-    }
-
-    void check(const std::vector<KeyCase>& cases) {
+    static void check(const std::vector<KeyCase>& cases) {
         for (const KeyCase& c : cases) {
-            for (const std::string& k : c.keys) feedKeys(k);
-            SelectorRun run = runSelector({keys::enter});
+            SelectorRun run = runSelector(c.keys + Bursts{keys::enter});
             EXPECT_EQ(run.code, 0) << c.what;
             EXPECT_EQ(run.result, "D:\\" + numberedName(c.chosen)) << c.what;
         }
     }
 
-    DriveD d;
+    // Four files whose reading order (byte order of their host names, capitals first),
+    // name order, extension order and size order each begin with another file.
+    void fourFiles() const {
+        d.file("D.txt", 30);
+        d.file("a.zip", 20);
+        d.file("b.doc", 40);
+        d.file("c.exe", 10);
+    }
 };
 
 TEST_F(Keys, ShortLayoutMoves) {
@@ -52,7 +45,7 @@ TEST_F(Keys, ShortLayoutMoves) {
         {"up at the first entry", {up}, 1},
         {"down past the page scrolls", times(15, down), 76},
         {"up past the page scrolls back", times(15, down) + times(15, up), 1},
-        {"left at a page's first entry scrolls", times(15, down) + times(14, up) + std::vector<std::string>{left}, 5},
+        {"left at a page's first entry scrolls", times(15, down) + times(14, up) + Bursts{left}, 5},
         {"down without an entry below does nothing", {ctrlEnd, left, left, left, left, down}, 94},
         {"down in the last row does nothing", {ctrlEnd, down}, 98},
         {"right at the last entry does nothing", {ctrlEnd, right}, 98},
@@ -78,9 +71,7 @@ TEST_F(Keys, ShortLayoutMoves) {
 
 TEST_F(Keys, RightFromThePagesLastEntryScrollsOneRow) {
     numberedFiles(d, 98);
-    std::vector<std::string> k = times(14, keys::down) + std::vector<std::string>{keys::end, keys::right};
-    for (const std::string& key : k) feedKeys(key);
-    runSelector({});
+    runSelector(times(14, keys::down) + Bursts{keys::end, keys::right});
     // The page now starts with entry 6, and 76 is highlighted on its last row.
     EXPECT_EQ(textAt(6, 7, 19), shortCell(numberedName(6)));
     EXPECT_EQ(textAt(6, 21, 19), shortCell(numberedName(76)));
@@ -129,31 +120,28 @@ TEST_F(Keys, EscIsIgnoredWhenNotAllowed) {
 }
 
 TEST_F(Keys, SortKeysAndOrder) {
-    d.file("b.txt", 30);
-    d.file("a.zip", 10);
-    d.file("c.doc", 20);
+    fourFiles();
     using namespace keys;
     struct SortCase {
-        std::vector<std::string> keys;
+        Bursts keys;
         std::string first;
     } cases[] = {
-        {{}, "A.ZIP"},
+        {{}, "D.TXT"},
         {{altN}, "A.ZIP"},
-        {{altE}, "C.DOC"},
-        {{altS}, "A.ZIP"},
-        {{altS, altO}, "B.TXT"},
-        {{altO}, "C.DOC"},
-        {{altE, altD}, "A.ZIP"},
-        {{altE, altE}, "C.DOC"},
+        {{altE}, "B.DOC"},
+        {{altS}, "C.EXE"},
+        {{altS, altO}, "B.DOC"},
+        {{altO}, "C.EXE"},
+        {{altE, altD}, "D.TXT"},
+        {{altE, altE}, "B.DOC"},
     };
     for (const SortCase& c : cases) {
-        for (const std::string& k : c.keys) feedKeys(k);
-        SelectorRun run = runSelector({enter});
+        SelectorRun run = runSelector(c.keys + Bursts{enter});
         EXPECT_EQ(run.result, "D:\\" + c.first) << ::testing::PrintToString(c.keys);
     }
     selectorOptions().allowSorting = false;
     SelectorRun run = runSelector({altE, altO, enter});
-    EXPECT_EQ(run.result, "D:\\A.ZIP");
+    EXPECT_EQ(run.result, "D:\\D.TXT");
 }
 
 TEST_F(Keys, SortingShowsTheFirstPageAfresh) {
@@ -165,13 +153,11 @@ TEST_F(Keys, SortingShowsTheFirstPageAfresh) {
 }
 
 TEST_F(Keys, AStartOrderFromTheOptions) {
-    d.file("b.txt", 30);
-    d.file("a.zip", 10);
-    d.file("c.doc", 20);
+    fourFiles();
     selectorOptions().startSortKey = 4;
     selectorOptions().startAscending = 0;
     SelectorRun run = runSelector({keys::enter});
-    EXPECT_EQ(run.result, "D:\\B.TXT");
+    EXPECT_EQ(run.result, "D:\\B.DOC");
 }
 
 } // namespace

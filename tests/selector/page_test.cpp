@@ -12,15 +12,8 @@ namespace {
 constexpr std::uint8_t plainFile = 0x0F;   // white on black
 constexpr std::uint8_t highlight = 0x30;   // black on cyan
 
-class Page : public ::testing::Test {
+class Page : public PromptBoxTest {
 protected:
-    void SetUp() override {
-        startSelectorForTests();
-        usePromptOptions(6);
-        selectorOptions().restoreScreen = false;
-        video_cells::fillVideo('.', 0x07);
-    }
-
     // Entry n of a page that starts with first, in 5 columns from row 7 on.
     static void expectShortEntry(int n, int first, std::uint8_t attr) {
         int offset = n - first;
@@ -29,8 +22,6 @@ protected:
         EXPECT_EQ(textAt(column, row, column + 13), shortCell(numberedName(n))) << "entry " << n;
         EXPECT_EQ(attrAt(column, row), attr) << "entry " << n;
     }
-
-    DriveD d;
 };
 
 TEST_F(Page, CtrlEndWithAHundredEntriesShowsFifteenFullRows) {
@@ -79,10 +70,7 @@ TEST_F(Page, ToggleNearTheEndKeepsTheHighlightOnItsEntry) {
 TEST_F(Page, ToggleInTheMiddleStartsThePageThatHoldsTheEntry) {
     numberedFiles(d, 200);
     selectorOptions().startLong = true;
-    std::initializer_list<std::string> toEighty = {keys::pgDn, keys::pgDn, keys::pgDn, keys::pgDn,
-                                                   keys::pgDn, keys::down, keys::down, keys::down,
-                                                   keys::down, " "};
-    runSelector(toEighty);
+    runSelector(times(5, keys::pgDn) + times(4, keys::down) + Bursts{" "});
     // Long pages of 15: five pages down is entry 76, four more rows 80; page 76..150.
     expectShortEntry(76, 76, plainFile);
     expectShortEntry(80, 76, highlight);
@@ -102,10 +90,7 @@ TEST_F(Page, TheLongLayoutShowsOneEntryPerRow) {
 
 TEST_F(Page, ZoomLengthensTheBoxAndLeavingItMovesTheHighlightUp) {
     numberedFiles(d, 100);
-    std::initializer_list<std::string> zoomAndDown = {
-        keys::altZ, keys::down, keys::down, keys::down, keys::down, keys::down, keys::down,
-        keys::down, keys::down, keys::down, keys::down, keys::down, keys::down, keys::down,
-        keys::down, keys::down, keys::down, keys::down};
+    Bursts zoomAndDown = Bursts{keys::altZ} + times(17, keys::down);
     runSelector(zoomAndDown);
     // Zoomed: 18 rows to the bottom frame on row 25; entry 86 on the last of them.
     EXPECT_EQ(charAt(5, 25), '\xD3');
@@ -113,10 +98,7 @@ TEST_F(Page, ZoomLengthensTheBoxAndLeavingItMovesTheHighlightUp) {
     expectShortEntry(90, 1, plainFile);
 
     video_cells::fillVideo('.', 0x07);
-    runSelector({keys::altZ, keys::down, keys::down, keys::down, keys::down, keys::down,
-                 keys::down, keys::down, keys::down, keys::down, keys::down, keys::down,
-                 keys::down, keys::down, keys::down, keys::down, keys::down, keys::down,
-                 keys::altZ});
+    runSelector(zoomAndDown + Bursts{keys::altZ});
     // Back to 15 rows: the highlight goes to the page's last entry, 75.
     EXPECT_EQ(charAt(5, 22), '\xD3');
     expectShortEntry(75, 1, highlight);

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -143,10 +142,18 @@ struct SelectorRun {
     std::uint16_t code = 0xFFFF;
 };
 
+using Bursts = std::vector<std::string>;
+
+// A key n times, and one run of keys after another.
+inline Bursts times(int n, const std::string& key) { return Bursts(std::size_t(n), key); }
+inline Bursts operator+(Bursts a, const Bursts& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 // Feeds the keys (each string its own burst, so that a lone Esc stays a key) and runs the
 // selector until it ends; when the keys run out the keyboard gives Esc.
-inline SelectorRun runSelector(std::initializer_list<std::string> bursts,
-                               std::string_view mask = "*.*") {
+inline SelectorRun runSelector(const Bursts& bursts, std::string_view mask = "*.*") {
     for (const std::string& burst : bursts) feedKeys(burst);
     SelectorRun run;
     run.result = FileSelector(mask, run.code).str();
@@ -170,3 +177,16 @@ inline std::string shortCell(const std::string& name) {
 using video_cells::attrAt;
 using video_cells::charAt;
 using video_cells::textAt;
+
+// The prompt's box on a screen of dots over a fresh drive D:, left as the selector drew
+// it (restoreScreen off) so that its last picture can be read back.
+class PromptBoxTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        startSelectorForTests();
+        usePromptOptions(6);
+        selectorOptions().restoreScreen = false;
+        video_cells::fillVideo('.', 0x07);
+    }
+    DriveD d;
+};

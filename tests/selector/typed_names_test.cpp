@@ -9,22 +9,13 @@
 
 namespace {
 
-class TypedNames : public ::testing::Test {
-protected:
-    void SetUp() override {
-        startSelectorForTests();
-        usePromptOptions(6);
-        selectorOptions().restoreScreen = false;
-        video_cells::fillVideo('.', 0x07);
-    }
-    DriveD d;
-};
+class TypedNames : public PromptBoxTest {};
 
 TEST_F(TypedNames, APlainNameIsChosenInTheListedDirectory) {
     d.directory("sub");
     d.file("a.zip");
     struct Case {
-        std::initializer_list<std::string> keys;
+        Bursts keys;
         std::string result;
     } cases[] = {
         {{"n", "ew.txt\r"}, "D:\\NEW.TXT"},
