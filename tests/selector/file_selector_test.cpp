@@ -107,8 +107,9 @@ TEST_F(Call, PopUpsWithoutRoomDoNothing) {
     d.file("b.zip");
     HeapFiller heap;
     heap.fillBelow(screenCopyBytes() + 600);
-    // F1 and Alt-C show nothing, so "x" and Enter reach the list; the typed name is dropped.
-    SelectorRun run = runSelector({keys::f1, keys::altC, "n", keys::right, keys::enter});
+    // F1 shows nothing, so Right reaches the list (a panel would drop it); Alt-C shows
+    // nothing either, and the file-name box of "n" drops the name, so Enter chooses B.ZIP.
+    SelectorRun run = runSelector({keys::f1, keys::right, keys::altC, "n", keys::enter});
     EXPECT_EQ(run.code, 0);
     EXPECT_EQ(run.result, "D:\\B.ZIP");
 }
