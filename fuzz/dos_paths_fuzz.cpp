@@ -26,8 +26,9 @@ void makeFile(const fs::path& path, bool program = false) {
     if (program) fs::permissions(path, fs::perms::owner_all, fs::perm_options::add);
 }
 
-// Names that DOS could not tell apart live in clash/ only: there a DOS name may lead to
-// another entry than the one it was made of, so no round trip is asked of them.
+// Names that DOS could not tell apart, and a host file named like the NUL device, live in
+// clash/ only: there a DOS name may lead to another entry than the one it was made of, so
+// no round trip is asked of them.
 void makeTree(const fs::path& root) {
     fs::create_directories(root / "Packet");
     makeFile(root / "Packet" / "7plus", true);
@@ -43,13 +44,13 @@ void makeTree(const fs::path& root) {
     makeFile(root / "a\\b.txt");
     makeFile(root / ".hidden");
     makeFile(root / "caf\xC3\xA9.txt");
-    makeFile(root / "nul");
     fs::create_directories(root / "clash" / "PACKET");
     fs::create_directories(root / "clash" / "packet");
     makeFile(root / "clash" / "README.TXT");
     makeFile(root / "clash" / "readme.txt");
     makeFile(root / "clash" / "ANTENNA_.ZIP");
     makeFile(root / "clash" / "antenna_design.zip");
+    makeFile(root / "clash" / "nul");
 }
 
 bool exists(const std::string& hostPath) {
