@@ -74,6 +74,7 @@ void setUp(DriveTable& t) {
     if (const char* setting = std::getenv("PAKPOST_DRIVES")) addConfiguredDrives(t, setting);
     t.currentLetter = 'C';
     t.ready = true;
+    if (const char* shown = std::getenv(placesVariable)) takePlaces(shown);
 }
 
 DriveTable& readyTable() {

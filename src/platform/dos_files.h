@@ -15,7 +15,8 @@ namespace platform {
 
 // ---- drives and current directories --------------------------------------------
 // Reads PAKPOST_DRIVES ("A=/mnt/floppy;D=/srv/packet"); C: is the host root and its
-// current directory the host's working directory. Called once by platformStart.
+// current directory the host's working directory. Also takes the places a parent
+// program had shown (PAKPOST_PLACES, set by EXEC). Called once by platformStart.
 void initDrives();
 char currentDrive();                       // 'A'..'Z'
 DosError setCurrentDrive(char letter);     // invalidDrive for a letter without a drive

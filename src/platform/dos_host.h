@@ -73,6 +73,14 @@ void rememberPlace(char drive, const std::vector<std::string>& parts);
 // from dirParts with an entry of the given DOS name.
 std::optional<std::string> rememberedNext(char drive, const std::vector<std::string>& dirParts,
                                           std::string_view dosName);
+// The remembered places as the text of the setting PAKPOST_PLACES, newest first, each
+// its drive letter, the byte length of its host path below the drive's root, ':' and
+// that path ("C24:home/ham/projects-2024"); EXEC hands it to the child, whose layer
+// takes it at start, so that DOS paths the program hands on lead where they led here.
+inline constexpr const char* placesVariable = "PAKPOST_PLACES";
+std::string placesSetting();
+// Remembers the places of such a text; what does not read so ends it.
+void takePlaces(std::string_view setting);
 // The entries of a host directory in byte order, "." and ".." left out; nothing when it
 // cannot be read (errno tells why).
 std::optional<std::vector<std::string>> listHostDirectory(const std::string& hostDir);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/dos_files.h"
+#include "platform/dos_host.h"
 #include "platform/environment.h"
 #include "platform/terminal.h"
 #include "platform/video.h"
@@ -37,6 +38,26 @@ std::uint16_t spawnError(int error) {
     case ENOEXEC: case ELIBBAD: return code(DosError::invalidFormat);
     default: return code(DosError::accessDenied);
     }
+}
+
+// argv or envp: the texts, then a null pointer.
+std::vector<char*> pointersTo(std::vector<std::string>& texts) {
+    std::vector<char*> pointers;
+    for (std::string& text : texts) pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// The program's environment, with the places the layer has shown (the current
+// directory among them): the child is handed DOS paths that must lead where they led here.
+std::vector<std::string> childEnvironment() {
+    const std::string prefix = std::string(placesVariable) + '=';
+    std::vector<std::string> entries;
+    for (const std::string& entry : environmentEntries())
+        if (entry.rfind(prefix, 0) != 0) entries.push_back(entry);
+    std::string places = placesSetting();
+    if (!places.empty()) entries.push_back(prefix + places);
+    return entries;
 }
 
 } // namespace
@@ -75,16 +96,8 @@ DosResult<std::string> programFile(std::string_view programPath) {
 std::uint16_t execProgram(std::string_view programPath, std::string_view commandTail) {
     DosResult<std::string> program = programFile(programPath);
     if (!program.ok()) return code(program.error);
-
     std::vector<std::string> args{program.value};
     for (auto& word : splitCommandTail(commandTail)) args.push_back(word);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> envStore = environmentEntries();
-    std::vector<char*> envp;
-    for (auto& e : envStore) envp.push_back(e.data());
-    envp.push_back(nullptr);
 
     // The child starts in the current directory of the DOS view.
     posix_spawn_file_actions_t actions;
@@ -92,6 +105,7 @@ std::uint16_t execProgram(std::string_view programPath, std::string_view command
     DosResult<std::string> dir = currentDirectory();
     DosResult<std::string> hostDir = dir.ok() ? hostPathOf(dir.value) : DosResult<std::string>{{}, dir.error};
     if (hostDir.ok()) posix_spawn_file_actions_addchdir_np(&actions, hostDir.value.c_str());
+    std::vector<std::string> environment = childEnvironment();
 
     // Every signal at its default and none blocked, whatever the program did with them.
     posix_spawnattr_t attributes;
@@ -105,7 +119,8 @@ std::uint16_t execProgram(std::string_view programPath, std::string_view command
 
     giveVectorsBack();
     pid_t pid = 0;
-    int error = posix_spawn(&pid, program.value.c_str(), &actions, &attributes, argv.data(), envp.data());
+    int error = posix_spawn(&pid, program.value.c_str(), &actions, &attributes, pointersTo(args).data(),
+                            pointersTo(environment).data());
     std::uint16_t status = 0;
     if (error == 0) {
         int wstatus = 0;

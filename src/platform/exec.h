@@ -11,7 +11,9 @@
 namespace platform {
 
 // Resolves the DOS program path, splits the tail at blanks and tabs into argv and runs
-// the child with posix_spawn in the current directory, waiting for it. 0 when the child
+// the child with posix_spawn in the current directory, waiting for it. The child gets
+// the program's environment and, in PAKPOST_PLACES, the places the file view has shown,
+// so that the DOS paths in its tail lead where they lead here. 0 when the child
 // was loaded and ran; otherwise 2 not found, 5 not executable, 8 no memory, 11 bad format.
 std::uint16_t execProgram(std::string_view programPath, std::string_view commandTail);
 int childExitCode();   // the exit code of the last child, as DOS function 4Dh gave it

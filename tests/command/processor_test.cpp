@@ -95,3 +95,20 @@ TEST_F(Processor, ShellCharactersInAFileNameRunNothing) {
     for (const char* made : {"X", "Y", "Z", "W", "b.zip", ".zip"})
         EXPECT_FALSE(std::filesystem::exists(dir / made)) << made;
 }
+
+// Two directories with one DOS name: the full DOS path that the program shows for a
+// file in the second leads the command processor, a process of its own, there too.
+TEST_F(Processor, ADosPathThisProgramShowedLeadsTheChildToTheSamePlace) {
+    writeFile(dir / "projects-2023" / "file.zip", "x");
+    writeFile(dir / "projects-2024" / "file.zip", "x");
+    std::string start = platform::currentDirectory().value;
+    ASSERT_EQ(platform::changeDirectory(dosDir() + "\\projects-2024"), DosError::none);
+    std::string source = platform::fullPath("file.zip");
+    ASSERT_EQ(source.substr(source.size() - 18), "\\PROJECTS\\FILE.ZIP");
+    ASSERT_EQ(platform::changeDirectory(dosDir()), DosError::none);
+    std::string tail = "/C REPORT.EXE " + source + " > NUL";
+    EXPECT_EQ(platform::execProgram(platform::dosPathOfHost(buildPath("pakpost-command")), tail), 0);
+    EXPECT_EQ(platform::childExitCode(), 3);
+    EXPECT_EQ(argsSeen(), std::vector<std::string>{(dir / "projects-2024" / "file.zip").string()});
+    platform::changeDirectory(start);
+}

@@ -3,6 +3,7 @@
 
 #include "platform/dos_files.h"
 #include "platform/dos_fixture.h"
+#include "platform/dos_host.h"
 
 using namespace platform;
 
@@ -134,6 +135,22 @@ TEST_F(DosLookup, aShownDirectoryLeadsBackThroughEqualDosNames) {
     EXPECT_EQ(hostPathOf(source).value, host("projects-2024/FILE.ZIP"));
     ASSERT_EQ(changeDirectory(start), DosError::none);
     EXPECT_EQ(std::filesystem::current_path(), tmp / "projects-2024");
+}
+
+// A child program's layer takes the places its parent had shown from the setting that
+// EXEC hands down, so a full DOS path the parent gave it leads to the same directory.
+TEST_F(DosLookup, placesHandedDownByAParentLeadThroughEqualDosNames) {
+    make("projects-2023/FILE.ZIP");
+    make("projects-2024:7/FILE.ZIP");   // a ':' and digits in a host name do not confuse the setting
+    std::string source = currentDirectory(0).value + "\\PROJECTS\\FILE.ZIP";
+    EXPECT_EQ(hostPathOf(source).value, host("projects-2023/FILE.ZIP")) << "the plain rule: first in byte order";
+    std::string path = host("projects-2024:7").substr(1);
+    std::string setting = "C" + std::to_string(path.size()) + ":" + path;
+    setenv(placesVariable, (setting + "Cx:broken").c_str(), 1);
+    initDrives();
+    unsetenv(placesVariable);
+    EXPECT_EQ(hostPathOf(source).value, host("projects-2024:7/FILE.ZIP"));
+    EXPECT_EQ(placesSetting().substr(0, setting.size()), setting) << "newest first, written as it was read";
 }
 
 TEST_F(DosLookup, theNullDeviceIsFoundInAnyDirectory) {
