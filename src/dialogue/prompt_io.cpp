@@ -31,12 +31,6 @@ bool isAbort(const std::optional<std::string>& answer) { return !answer || *answ
 
 void abortPrompts() { jobSettings().aborted = true; }
 
-std::string rightAligned(std::string_view text, std::size_t width) {
-    std::string result(text);
-    if (result.size() < width) result.insert(0, width - result.size(), ' ');
-    return result;
-}
-
 void writeBackAt(int column, int row, std::string_view text) {
     int x = platform::whereX(), y = platform::whereY();
     platform::gotoXY(column, row);

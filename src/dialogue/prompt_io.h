@@ -19,6 +19,5 @@ std::optional<std::string> readAnswer(std::size_t maxLength);
 // "!" alone abandons the job; so does input that has ended.
 bool isAbort(const std::optional<std::string>& answer);
 void abortPrompts();
-std::string rightAligned(std::string_view text, std::size_t width);
 // Writes text at (column, row) and puts the cursor back where it was.
 void writeBackAt(int column, int row, std::string_view text);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "dialogue/prompt_io.h"
+#include "job/config.h"
 #include "job/report.h"
 #include "job/settings.h"
 #include "job/text_utils.h"
@@ -42,8 +43,7 @@ std::optional<std::string> chooseWithSelector(int fieldRow) {
     case selectorChosen:
         platform::gotoXY(1, fieldRow);
         fieldColours();
-        platform::write(name);
-        platform::writeLine();
+        platform::writeLine(name);
         labelColours();
         return name;
     case selectorEscaped: return std::nullopt;
@@ -51,10 +51,6 @@ std::optional<std::string> chooseWithSelector(int fieldRow) {
     case selectorNoFiles: raiseError("\xFE no files found");
     default: raiseError("\xFE error : very strange error !");
     }
-}
-
-bool hasWildcards(std::string_view name) {
-    return name.find_first_of("*?") != std::string_view::npos;
 }
 
 // The full upper-case DOS path of the file the name stands for. A name that passes the
@@ -74,8 +70,7 @@ void askSourceFile() {
     labelColours();
     platform::writeLine();
     platform::writeLine();
-    platform::write(std::string("File name [") + enterSymbol + " = File Select Menu ]");
-    platform::writeLine();
+    platform::writeLine(std::string("File name [") + enterSymbol + " = File Select Menu ]");
     int fieldRow = paintField(60);
     std::optional<std::string> text = readAnswer(255);
     labelColours();
@@ -86,8 +81,7 @@ void askSourceFile() {
     }
     if (!fileExists(*text)) raiseError("\xFE ERROR : file ddoesn't exist");
     platform::gotoXY(75, fieldRow);
-    platform::write("[OK]");
-    platform::writeLine();
+    platform::writeLine("[OK]");
     s.sourceFile = resolveSourceFile(*text);
 }
 
@@ -139,9 +133,8 @@ void askOutputFile() {
     JobSettings& s = jobSettings();
     platform::writeLine();
     platform::writeLine();
-    platform::write(std::string("Output filename  [") + enterSymbol + " = " + s.outputFile.str() +
-                    "] : ");
-    platform::writeLine();
+    platform::writeLine(std::string("Output filename  [") + enterSymbol + " = " +
+                        s.outputFile.str() + "] : ");
     int fieldRow = paintField(60);
     std::optional<std::string> text = readAnswer(40);
     if (isAbort(text)) return abortPrompts();
@@ -160,10 +153,8 @@ void askMessageType() {
     platform::write(std::string("Message-type   [") + enterSymbol + " = " + deflt + "] : ");
     int x = platform::whereX(), y = platform::whereY();
     platform::writeLine();
-    platform::write(" B = Bulletin (readable for anyone)");
-    platform::writeLine();
-    platform::write(" P = Personal (private mail)");
-    platform::writeLine();
+    platform::writeLine(" B = Bulletin (readable for anyone)");
+    platform::writeLine(" P = Personal (private mail)");
     fieldColours();
     std::string letter;
     do {
@@ -187,17 +178,15 @@ void askSubject() {
     JobSettings& s = jobSettings();
     labelColours();
     platform::writeLine();
-    platform::write(std::string("Description  [") + enterSymbol + " = " + s.defaultSubject.str() +
-                    "] : ");
-    platform::writeLine();
+    platform::writeLine(std::string("Description  [") + enterSymbol + " = " +
+                        s.defaultSubject.str() + "] : ");
     int fieldRow = paintField(40);
     std::optional<std::string> text = readAnswer(255);
     if (isAbort(text)) return abortPrompts();
     if (text->empty()) {
         *text = s.defaultSubject.str();
         platform::gotoXY(1, fieldRow);
-        platform::write(*text);
-        platform::writeLine();
+        platform::writeLine(*text);
     }
     labelColours();
     s.subject = *text;
@@ -212,7 +201,7 @@ void askSplitSize() {
                     rightAligned(deflt, 5) + "] : ");
     int x = platform::whereX(), y = platform::whereY();
     std::int32_t value = 0;
-    while (value < 500 || value > 36000) {
+    while (!validSplitSize(value)) {
         fieldColours();
         platform::gotoXY(x, y);
         platform::write(blanks(5));
@@ -225,10 +214,7 @@ void askSplitSize() {
         }
         labelColours();
         value = wholeNumber(*text);
-        if (value < 500 || value > 36000) {
-            platform::write("\xFE ERROR : waarde buiten bereik");
-            platform::writeLine();
-        }
+        if (!validSplitSize(value)) reportLine("ERROR : waarde buiten bereik");
     }
     s.splitSize = value;
 }

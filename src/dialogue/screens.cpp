@@ -6,7 +6,6 @@
 #include "job/report.h"
 #include "job/settings.h"
 #include "job/text_utils.h"
-#include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/dos_files.h"
 #include "platform/exit.h"
@@ -50,10 +49,6 @@ constexpr std::string_view helpLines[] = {
 // up to the row the cursor is left on.
 constexpr int endScreenRows = 11;
 
-std::string rightAligned(const std::string& text, int width) {
-    return blanks(width - int(text.size())) + text;
-}
-
 void setColours(std::uint8_t colour, std::uint8_t background) {
     platform::textColor(colour);
     platform::textBackground(background);
@@ -62,11 +57,6 @@ void setColours(std::uint8_t colour, std::uint8_t background) {
 void writeAt(int column, int row, std::string_view text) {
     platform::gotoXY(column, row);
     platform::write(text);
-}
-
-std::int32_t secondsSinceMidnight() {
-    platform::DosClock now = platform::getTime();
-    return now.hour * 3600 + now.minute * 60 + now.second;
 }
 
 // Ends one more line and returns the row below the end line. Near the bottom of the

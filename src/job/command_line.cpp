@@ -12,10 +12,6 @@
 
 namespace {
 
-bool hasWildcards(std::string_view name) {
-    return name.find_first_of("*?") != std::string_view::npos;
-}
-
 bool namesPlainFile(std::string_view name) {
     if (hasWildcards(name)) return false;
     DosResult<std::uint8_t> attributes = platform::getAttributes(name);
@@ -35,7 +31,7 @@ void takeCall(Call& call, const std::string& parameter) {
 
 void takeSplitSize(const std::string& parameter) {
     std::int32_t size = wholeNumber(parameter);
-    if (size < minSplitSize || size > maxSplitSize) raiseError("\xFE ERROR : wrong split size (5)");
+    if (!validSplitSize(size)) raiseError("\xFE ERROR : wrong split size (5)");
     jobSettings().splitSize = size;
 }
 

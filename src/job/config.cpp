@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "job/dos_check.h"
 #include "job/report.h"
 #include "job/settings.h"
 #include "job/text_utils.h"
@@ -48,10 +49,6 @@ std::string configFilePath() {
     stopWithoutConfig();
 }
 
-void checkFileOperation(DosError error) {
-    if (error != DosError::none) runtimeStop(code(error), "readConfigFile");
-}
-
 void takeEncoderDir(std::string_view line) {
     JobSettings& settings = jobSettings();
     settings.encoderDir = line;
@@ -66,7 +63,7 @@ void takeCall(Call& call, std::string_view line) {
 
 void takeSplitSize(std::string_view line) {
     std::int32_t size = wholeNumber(line);
-    if (size < minSplitSize || size > maxSplitSize)
+    if (!validSplitSize(size))
         raiseError("\xFE ERROR : wrong split size(" + std::to_string(minSplitSize) + ".." +
                    std::to_string(maxSplitSize) + ")");
     jobSettings().splitSize = size;
@@ -116,14 +113,14 @@ void loadDefaults() {
 
 void readConfigFile() {
     platform::TextFile file;
-    checkFileOperation(platform::textReset(file, configFilePath()));
+    stopOnDosError(platform::textReset(file, configFilePath()), "readConfigFile");
     int position = 1;
     std::string line;
     while (!platform::textEof(file)) {
-        checkFileOperation(platform::textReadLine(file, line, 255));
+        stopOnDosError(platform::textReadLine(file, line, 255), "readConfigFile");
         if (!line.empty() && line[0] == '#') continue;
         if (position <= lastPositionalLine) applyLine(position, trimLeadingBlanks(line));
         ++position;
     }
-    checkFileOperation(platform::textClose(file));
+    stopOnDosError(platform::textClose(file), "readConfigFile");
 }

@@ -7,6 +7,11 @@ inline constexpr std::int32_t minSplitSize = 500;
 inline constexpr std::int32_t maxSplitSize = 36000;
 inline constexpr std::int32_t defaultSplitSize = 5000;
 
+// 500 to 36000, whether the size comes from the file, the command line or a prompt.
+constexpr bool validSplitSize(std::int32_t size) {
+    return size >= minSplitSize && size <= maxSplitSize;
+}
+
 // configDir from the environment variable PAKPOST, in upper case; warns when it is unset.
 void findConfigDirectory();
 // The built-in defaults; clears batchRun and aborted.

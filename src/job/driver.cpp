@@ -8,7 +8,6 @@
 #include "job/report.h"
 #include "job/settings.h"
 #include "job/upload_file.h"
-#include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/exit.h"
 
@@ -18,11 +17,6 @@ namespace {
 constexpr std::uint32_t reportPause = 1500;
 constexpr int firstReportRow = 18;
 
-void takeStartTime() {
-    platform::DosClock now = platform::getTime();
-    startTime() = now.hour * 3600 + now.minute * 60 + now.second;
-}
-
 void clearScreen() {
     platform::textColor(7);
     platform::textBackground(0);
@@ -30,7 +24,7 @@ void clearScreen() {
 }
 
 void startUp() {
-    takeStartTime();
+    startTime() = secondsSinceMidnight();
     clearScreen();
     showTitleScreen();
     platform::gotoXY(1, firstReportRow);

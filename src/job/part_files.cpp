@@ -20,13 +20,6 @@ std::string numberedPartName(std::string_view baseName, int number) {
 
 namespace {
 
-int hexDigitValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
 // Ordinary files only: no hidden, system, directory or volume-label entries.
 int countMatches(const std::string& pattern, bool numbered) {
     int count = 0;
@@ -53,8 +46,7 @@ int partNumberOf(std::string_view dosName) {
 
 int countParts(std::string_view baseName) {
     const std::string start = startDirectory("countParts");
-    enterDirectory(jobSettings().workDir,
-                   "Warning : can't find drive/dir, continue in default drive/dir !");
+    enterDirectory(jobSettings().workDir, partsDirWarning);
     int count = countMatches(singlePartName(baseName), false);
     if (count == 0) count = countMatches(std::string(baseName) + ".P??", true);
     returnToDirectory(start, "countParts");

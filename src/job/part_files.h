@@ -4,6 +4,10 @@
 #include <string>
 #include <string_view>
 
+// Written when the work directory cannot be entered, by the count and by the writing step.
+inline constexpr std::string_view partsDirWarning =
+    "Warning : can't find drive/dir, continue in default drive/dir !";
+
 // The stem of the part files: the name after the last separator of the source file, cut
 // before its first ".", in capitals. C:\HAM.DIR\FILE.ZIP gives FILE.
 std::string partBaseName(std::string_view sourceFile);

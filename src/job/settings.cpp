@@ -1,5 +1,6 @@
 #include "job/settings.h"
 
+#include "platform/clock.h"
 #include "platform/memory.h"
 
 namespace {
@@ -24,3 +25,8 @@ void initJobData() { jobData = platform::placeInDataSegment<JobData>(); }
 JobSettings& jobSettings() { return data().settings; }
 
 std::int32_t& startTime() { return data().startTime; }
+
+std::int32_t secondsSinceMidnight() {
+    platform::DosClock now = platform::getTime();
+    return now.hour * 3600 + now.minute * 60 + now.second;
+}

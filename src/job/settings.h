@@ -29,6 +29,8 @@ struct JobSettings {
 void initJobData();
 JobSettings& jobSettings();
 std::int32_t& startTime();   // seconds since midnight at start-up
+// The time of day now in whole seconds since midnight, as startTime is taken.
+std::int32_t secondsSinceMidnight();
 
 // Fixed names.
 inline constexpr const char* configFileName = "PAKPOST.CFG";

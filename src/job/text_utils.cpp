@@ -14,6 +14,8 @@ std::uint16_t searchError = 0;
 char upperChar(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
 char lowerChar(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 
+} // namespace
+
 int hexDigitValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -21,7 +23,15 @@ int hexDigitValue(char c) {
     return -1;
 }
 
-} // namespace
+bool hasWildcards(std::string_view name) {
+    return name.find_first_of("*?") != std::string_view::npos;
+}
+
+std::string rightAligned(std::string_view text, std::size_t width) {
+    std::string result(text);
+    if (result.size() < width) result.insert(0, width - result.size(), ' ');
+    return result;
+}
 
 bool fileExists(std::string_view name) {
     platform::SearchRec rec;

@@ -1,6 +1,7 @@
 // Small text and file routines shared by the job and the dialogue.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -15,6 +16,11 @@ std::string trimLeadingBlanks(std::string_view text);
 std::string hexByte(std::uint8_t number);
 std::string environmentValue(std::string_view name);
 std::int32_t wholeNumber(std::string_view text);
+// The value of a hexadecimal digit in either case; -1 for any other character.
+int hexDigitValue(char c);
+bool hasWildcards(std::string_view name); // a "*" or "?" in it
+// Blanks in front up to the width; a longer text is kept whole.
+std::string rightAligned(std::string_view text, std::size_t width);
 // directory + "\" + name; a directory that already ends in a separator (a root such as
 // "C:\") gets no second one.
 std::string joinPath(std::string_view directory, std::string_view name);

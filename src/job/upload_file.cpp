@@ -12,18 +12,11 @@
 #include "job/upload_output.h"
 #include "job/work_directory.h"
 
-namespace {
-
-constexpr std::string_view workDirWarning =
-    "Warning : can't find drive/dir, continue in default drive/dir !";
-
-} // namespace
-
 // A part file is deleted only once its message is safely on disk: the upload file is
 // written out and checked first, so a full disk stops the run with the part still there.
 void assembleSinglePart(std::string_view baseName) {
     const std::string start = startDirectory("assembleSinglePart");
-    enterDirectory(jobSettings().workDir, workDirWarning);
+    enterDirectory(jobSettings().workDir, partsDirWarning);
     const std::string path = uploadFilePath(start, jobSettings().outputFile);
     const std::string partName = singlePartName(baseName);
     platform::TextFile part;
@@ -43,7 +36,7 @@ void assembleSinglePart(std::string_view baseName) {
 
 void assembleParts(std::string_view baseName, int partCount) {
     const std::string start = startDirectory("assembleParts");
-    enterDirectory(jobSettings().workDir, workDirWarning);
+    enterDirectory(jobSettings().workDir, partsDirWarning);
     const std::string countText = std::to_string(partCount);
     platform::TextFile upload;
     openUploadFile(upload, uploadFilePath(start, jobSettings().outputFile));

@@ -1,11 +1,12 @@
 #include "job/work_directory.h"
 
+#include "job/dos_check.h"
 #include "job/report.h"
 #include "platform/dos_files.h"
 
 std::string startDirectory(std::string_view place) {
     DosResult<std::string> current = platform::currentDirectory(0);
-    if (!current.ok()) runtimeStop(code(current.error), place);
+    stopOnDosError(current.error, place);
     return current.value;
 }
 
@@ -16,6 +17,5 @@ bool enterDirectory(std::string_view directory, std::string_view warning) {
 }
 
 void returnToDirectory(std::string_view directory, std::string_view place) {
-    DosError error = platform::changeDirectory(directory);
-    if (error != DosError::none) runtimeStop(code(error), place);
+    stopOnDosError(platform::changeDirectory(directory), place);
 }
