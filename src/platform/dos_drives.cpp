@@ -25,9 +25,6 @@ DriveTable& table() {
     return t;
 }
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
-bool isLetter(char c) { return upper(c) >= 'A' && upper(c) <= 'Z'; }
-
 std::vector<std::string> splitHostPath(std::string_view path) {
     std::vector<std::string> parts;
     std::size_t start = 0;
@@ -58,8 +55,8 @@ void addConfiguredDrives(DriveTable& t, std::string_view setting) {
         if (end == std::string_view::npos) end = setting.size();
         std::string_view entry = setting.substr(start, end - start);
         start = end + 1;
-        if (entry.size() < 3 || !isLetter(entry[0]) || entry[1] != '=' || entry[2] != '/') continue;
-        char letter = upper(entry[0]);
+        if (entry.size() < 3 || !isAsciiLetter(entry[0]) || entry[1] != '=' || entry[2] != '/') continue;
+        char letter = asciiUpper(entry[0]);
         if (letter == 'C') continue;
         std::string root(entry.substr(2));
         while (!root.empty() && root.back() == '/') root.pop_back();
@@ -98,7 +95,7 @@ DosError enter(char letter, std::vector<std::string> parts) {
 
 DriveState& driveState(char letter) {
     static DriveState absent;
-    letter = upper(letter);
+    letter = asciiUpper(letter);
     if (letter < 'A' || letter > 'Z') {
         absent = DriveState{};
         return absent;
@@ -114,7 +111,7 @@ std::string hostPathOfComponents(const DriveState& drive, const std::vector<std:
 }
 
 std::string dosTextOfComponents(char letter, const std::vector<std::string>& parts) {
-    std::string text{upper(letter), ':'};
+    std::string text{asciiUpper(letter), ':'};
     if (parts.empty()) return text + '\\';
     for (const std::string& part : parts) text += '\\' + dosNameOf(part);
     return text;
@@ -127,7 +124,7 @@ char currentDrive() { return readyTable().currentLetter; }
 bool driveExists(char letter) { return driveState(letter).present; }
 
 DosError setCurrentDrive(char letter) {
-    letter = upper(letter);
+    letter = asciiUpper(letter);
     if (!driveExists(letter)) return DosError::invalidDrive;
     if (letter == currentDrive()) return DosError::none;
     DriveState& d = driveState(letter);
@@ -146,7 +143,7 @@ DosResult<std::string> currentDirectory(int drive) {
 
 DosError changeDirectory(std::string_view path) {
     path = path.substr(0, path.find('\0'));
-    if (path.size() == 2 && path[1] == ':' && isLetter(path[0]))
+    if (path.size() == 2 && path[1] == ':' && isAsciiLetter(path[0]))
         return setCurrentDrive(path[0]) == DosError::none ? DosError::none : DosError::pathNotFound;
     SplitPath split = splitDosPath(path, currentDrive());
     if (split.name.empty() && split.dirParts.empty() && !split.fromRoot)

@@ -15,6 +15,13 @@ struct stat;
 
 namespace platform {
 
+// ---- letters and dot entries, as DOS reads them ------------------------------------
+// Only a to z change case; every other byte, the CP437 letters above 127 included, stays.
+inline char asciiUpper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+inline char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+inline bool isAsciiLetter(char c) { return asciiUpper(c) >= 'A' && asciiUpper(c) <= 'Z'; }
+inline bool isDotEntry(std::string_view name) { return name == "." || name == ".."; }
+
 // ---- the one table from errno to DOS error codes ---------------------------------
 // ENOENT means "file not found" for the last name of a path; callers that know a
 // directory on the way is missing pass inPath and get pathNotFound instead.

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/dos_files.h"
+#include "platform/dos_host.h"
 
 namespace platform {
 namespace {
@@ -12,10 +13,6 @@ namespace {
 constexpr std::string_view replacedCharacters = " <>=,';:*?&[]{}|^()/.\\\"~+@";
 constexpr std::size_t nameField = 8;
 constexpr std::size_t extField = 3;
-
-bool isDotEntry(std::string_view s) { return s == "." || s == ".."; }
-
-char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
 
 // One field of a DOS name or pattern: bytes outside 32..126 and the listed characters
 // become '_', a to z capitals, at most `width` characters.
@@ -30,7 +27,7 @@ std::string dosField(std::string_view text, std::size_t width, bool keepWildcard
         else if (c < 32 || c > 126 || replacedCharacters.find(ch) != std::string_view::npos)
             out += '_';
         else
-            out += upper(ch);
+            out += asciiUpper(ch);
     }
     return out;
 }
@@ -66,7 +63,7 @@ std::string fcbForm(std::string_view name, bool pattern) {
                 out.append(width - (out.size() - start), '?');
                 break;
             }
-            out += upper(c);
+            out += asciiUpper(c);
         }
         out.append(width - (out.size() - start), ' ');
     };

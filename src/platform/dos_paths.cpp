@@ -10,12 +10,9 @@
 namespace platform {
 namespace {
 
-bool isDotEntry(std::string_view s) { return s == "." || s == ".."; }
-
 std::string upperText(std::string_view text) {
     std::string out(text);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    for (char& c : out) c = asciiUpper(c);
     return out;
 }
 
@@ -25,8 +22,7 @@ struct Place {
     std::string name;       // empty when the path names the directory itself
 };
 
-DosResult<Place> placeOf(std::string_view dosPath) {
-    SplitPath split = splitDosPath(dosPath, currentDrive());
+DosResult<Place> placeOf(const SplitPath& split) {
     bool namesDirectory = split.name.empty() || isDotEntry(split.name);
     DosResult<HostDir> dir = resolveDirectory(split, namesDirectory);
     if (!dir.ok()) return {{}, dir.error};
@@ -37,7 +33,7 @@ DosResult<Place> placeOf(std::string_view dosPath) {
 
 DosResult<std::string> hostPathOf(std::string_view dosPath) {
     if (deviceOf(dosPath) == DosDevice::nul) return {"/dev/null", DosError::none};
-    DosResult<Place> place = placeOf(dosPath);
+    DosResult<Place> place = placeOf(splitDosPath(dosPath, currentDrive()));
     if (!place.ok()) return {{}, place.error};
     if (place.value.name.empty()) return {place.value.dir.hostPath, DosError::none};
     std::optional<std::string> found = findHostEntryOrProgram(place.value.dir, place.value.name);
@@ -49,7 +45,7 @@ DosResult<std::string> hostPathForCreate(std::string_view dosPath) {
     if (deviceOf(dosPath) == DosDevice::nul) return {"/dev/null", DosError::none};
     SplitPath split = splitDosPath(dosPath, currentDrive());
     if (split.name.empty()) return {{}, DosError::pathNotFound};
-    DosResult<Place> place = placeOf(dosPath);
+    DosResult<Place> place = placeOf(split);
     if (!place.ok()) return {{}, place.error};
     // "." or "..": the directory itself, which the create then refuses.
     if (place.value.name.empty()) return {place.value.dir.hostPath, DosError::none};

@@ -4,19 +4,13 @@
 #include "platform/dos_host.h"
 
 namespace platform {
-namespace {
-
-char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
-bool isLetter(char c) { return upper(c) >= 'A' && upper(c) <= 'Z'; }
-
-} // namespace
 
 SplitPath splitDosPath(std::string_view path, char currentDriveLetter) {
     path = path.substr(0, path.find('\0'));
     SplitPath split;
-    split.drive = upper(currentDriveLetter);
-    if (path.size() >= 2 && path[1] == ':' && isLetter(path[0])) {
-        split.drive = upper(path[0]);
+    split.drive = asciiUpper(currentDriveLetter);
+    if (path.size() >= 2 && path[1] == ':' && isAsciiLetter(path[0])) {
+        split.drive = asciiUpper(path[0]);
         path.remove_prefix(2);
     }
     split.fromRoot = !path.empty() && isSeparator(path[0]);

@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "platform/dos_files.h"
+#include "platform/dos_host.h"
 
 namespace platform {
 namespace {
@@ -20,13 +21,11 @@ EnvironmentState& state() {
     return s;
 }
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
-
 bool nameIs(const std::string& entry, std::string_view name) {
     std::size_t eq = entry.find('=');
     if (eq == std::string::npos || eq != name.size()) return false;
     for (std::size_t i = 0; i < eq; ++i)
-        if (upper(entry[i]) != name[i]) return false;
+        if (asciiUpper(entry[i]) != name[i]) return false;
     return true;
 }
 
