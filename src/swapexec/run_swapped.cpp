@@ -21,16 +21,50 @@ enum : int { growFailed = 255, fileReadFailed = 254, emsMapFailed = 253 };
 
 std::uint32_t nextCount(std::uint32_t left, std::uint32_t chunk) { return left < chunk ? left : chunk; }
 
-bool swapOutToFile(SwapControlBlock& cb) {
+enum class Way : bool { out, in };
+
+// Moves bytesLeft bytes of the image to or from the swap file, from its start, in
+// chunks; false at a failed seek, read or write, or one that moved fewer bytes.
+bool moveThroughFile(SwapControlBlock& cb, Way way) {
     if (!platform::seekFile(cb.swapHandle, 0, platform::SeekOrigin::start).ok()) return false;
-    const std::uint8_t* from = platform::imageStart();
+    std::uint8_t* image = platform::imageStart();
     while (cb.bytesLeft != 0) {
         std::uint32_t n = nextCount(cb.bytesLeft, fileChunk);
-        DosResult<std::uint32_t> written = platform::writeFile(cb.swapHandle, from, n);
-        if (!written.ok() || written.value != n) return false;
-        from += n;
+        DosResult<std::uint32_t> moved = way == Way::out ? platform::writeFile(cb.swapHandle, image, n)
+                                                         : platform::readFile(cb.swapHandle, image, n);
+        if (!moved.ok() || moved.value != n) return false;
+        image += n;
         cb.bytesLeft -= n;
     }
+    return true;
+}
+
+// Moves bytesLeft bytes of the image to or from the EMS pages, each logical page in
+// turn through physical page 0, with the handle's page map saved around it; false at
+// the first page that cannot be mapped.
+bool moveThroughEms(SwapControlBlock& cb, Way way) {
+    platform::emsSavePageMap(cb.emsHandle);
+    std::uint8_t* frame = platform::emsFrameAddress();
+    std::uint8_t* image = platform::imageStart();
+    for (std::uint16_t page = 0; cb.bytesLeft != 0; ++page) {
+        if (platform::emsMapPage(cb.emsHandle, 0, page) != 0) return false;
+        std::uint32_t n = nextCount(cb.bytesLeft, platform::emsPageBytes);
+        if (way == Way::out) std::memcpy(frame, image, n);
+        else std::memcpy(image, frame, n);
+        image += n;
+        cb.bytesLeft -= n;
+    }
+    platform::emsRestorePageMap(cb.emsHandle);
+    return true;
+}
+
+bool swapOut(SwapControlBlock& cb, bool toEms) {
+    if (toEms) {
+        if (!moveThroughEms(cb, Way::out)) return false;
+        cb.medium = 1;
+        return true;
+    }
+    if (!moveThroughFile(cb, Way::out)) return false;
     cb.medium = 0;
     // Closing a duplicate commits the file while the handle itself stays open.
     DosResult<std::uint16_t> duplicate = platform::duplicateHandle(cb.swapHandle);
@@ -38,46 +72,13 @@ bool swapOutToFile(SwapControlBlock& cb) {
     return true;
 }
 
-bool swapOutToEms(SwapControlBlock& cb) {
-    platform::emsSavePageMap(cb.emsHandle);
-    std::uint8_t* frame = platform::emsFrameAddress();
-    const std::uint8_t* from = platform::imageStart();
-    for (std::uint16_t page = 0; cb.bytesLeft != 0; ++page) {
-        if (platform::emsMapPage(cb.emsHandle, 0, page) != 0) return false;
-        std::uint32_t n = nextCount(cb.bytesLeft, platform::emsPageBytes);
-        std::memcpy(frame, from, n);
-        from += n;
-        cb.bytesLeft -= n;
+// The image must come back: a medium that fails now ends the program at once.
+void swapIn(SwapControlBlock& cb) {
+    if (cb.medium == 1) {
+        if (!moveThroughEms(cb, Way::in)) platform::fatalExit(emsMapFailed);
+    } else if (!moveThroughFile(cb, Way::in)) {
+        platform::fatalExit(fileReadFailed);
     }
-    platform::emsRestorePageMap(cb.emsHandle);
-    cb.medium = 1;
-    return true;
-}
-
-void swapInFromFile(SwapControlBlock& cb) {
-    if (!platform::seekFile(cb.swapHandle, 0, platform::SeekOrigin::start).ok()) platform::fatalExit(fileReadFailed);
-    std::uint8_t* to = platform::imageStart();
-    while (cb.bytesLeft != 0) {
-        std::uint32_t n = nextCount(cb.bytesLeft, fileChunk);
-        DosResult<std::uint32_t> got = platform::readFile(cb.swapHandle, to, n);
-        if (!got.ok() || got.value != n) platform::fatalExit(fileReadFailed);
-        to += n;
-        cb.bytesLeft -= n;
-    }
-}
-
-void swapInFromEms(SwapControlBlock& cb) {
-    platform::emsSavePageMap(cb.emsHandle);
-    const std::uint8_t* frame = platform::emsFrameAddress();
-    std::uint8_t* to = platform::imageStart();
-    for (std::uint16_t page = 0; cb.bytesLeft != 0; ++page) {
-        if (platform::emsMapPage(cb.emsHandle, 0, page) != 0) platform::fatalExit(emsMapFailed);
-        std::uint32_t n = nextCount(cb.bytesLeft, platform::emsPageBytes);
-        std::memcpy(to, frame, n);
-        to += n;
-        cb.bytesLeft -= n;
-    }
-    platform::emsRestorePageMap(cb.emsHandle);
 }
 
 } // namespace
@@ -98,7 +99,7 @@ std::uint16_t runSwapped(std::string_view programPath, std::string_view commandL
     bool toEms = s.emsReserved;
     if (!toEms && !s.fileReserved) return cb.status;
     // From here on only the control block.
-    if (!(toEms ? swapOutToEms(cb) : swapOutToFile(cb))) return cb.status;
+    if (!swapOut(cb, toEms)) return cb.status;
 
     cb.originalParagraphs = platform::memoryBlockParagraphs();
     // A block that does not shrink leaves the image where it is: nothing to bring back.
@@ -112,7 +113,6 @@ std::uint16_t runSwapped(std::string_view programPath, std::string_view commandL
 
     if (platform::resizeMemoryBlock(cb.originalParagraphs) != DosError::none) platform::fatalExit(growFailed);
     cb.bytesLeft = cb.imageBytes;
-    if (cb.medium == 1) swapInFromEms(cb);
-    else swapInFromFile(cb);
+    swapIn(cb);
     return cb.status;
 }
