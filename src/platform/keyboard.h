@@ -6,8 +6,8 @@
 
 namespace platform {
 
-// True when a key is waiting. Waits a few milliseconds for one first, so that polling
-// loops do not spin.
+// True when a key is waiting, or when the input has ended (readKey then gives Esc).
+// Waits a few milliseconds for a key first, so that polling loops do not spin.
 bool keyPressed();
 // The next key; an extended key gives 0 and then its scan code on the next call.
 // At the end of input it gives Esc (27), again and again, and inputEnded() is true.

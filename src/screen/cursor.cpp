@@ -1,4 +1,5 @@
 // The hardware cursor: place, read-back and shape; the screen facts the boxes use.
+#include "platform/console.h"
 #include "platform/video.h"
 #include "screen/screenkit.h"
 
@@ -32,12 +33,9 @@ void initScreenStore() {
 int screenRows() { return store().screenRows; }
 std::uint8_t shadowAttribute() { return store().shadowAttribute; }
 
-// The console's window is the whole screen; a place outside it is ignored, as the
-// console's own cursor placement ignores it.
-void placeCursor(int column, int row) {
-    if (column < 1 || column > platform::screenColumns || row < 1 || row > screenRows()) return;
-    platform::setCursorPosition(column - 1, row - 1);
-}
+// Through the console's own placement, whose window is the whole screen: a place outside
+// it is ignored.
+void placeCursor(int column, int row) { platform::gotoXY(column, row); }
 
 void setCursorPosition(int column, int row) { platform::setCursorPosition(column - 1, row - 1); }
 

@@ -125,7 +125,7 @@ std::uint8_t waitInput() {
             state.lastKeyExtended = true;
             return code;
         }
-        if (platform::keyPressed() || platform::inputEnded()) break;
+        if (platform::keyPressed()) break;
     }
     return readKeyboard();
 }

@@ -1,26 +1,18 @@
 // Runs of screen cells copied between video memory and a buffer.
-#include <cstddef>
 #include <cstring>
-#include <functional>
 
-#include "platform/video.h"
 #include "screen/screenkit.h"
+#include "screen/video_memory.h"
 
 namespace screen {
 
 namespace {
 
-constexpr std::uint32_t videoCells = platform::maxScreenRows * platform::screenColumns;
-
-// No CGA here, so no retrace to wait for (see writeCells).
-void waitForRetrace() {}
-
 // A run that starts in video memory is cut at its end; any other run is taken as given.
 std::uint32_t cellsWithin(const std::uint16_t* screen, std::uint32_t cells) {
-    const std::uint16_t* video = platform::videoMemory();
-    std::less<const std::uint16_t*> before;
-    if (before(screen, video) || !before(screen, video + videoCells)) return cells;
-    std::uint32_t room = std::uint32_t(video + videoCells - screen);
+    std::ptrdiff_t at = videoCellOf(screen);
+    if (at < 0) return cells;
+    std::uint32_t room = std::uint32_t(videoCells - at);
     return cells < room ? cells : room;
 }
 

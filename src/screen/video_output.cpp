@@ -1,29 +1,8 @@
 // Finding the text screen, and writing text straight into video memory.
-#include <cstddef>
-#include <functional>
-
-#include "platform/video.h"
 #include "screen/screenkit.h"
+#include "screen/video_memory.h"
 
 namespace screen {
-
-namespace {
-
-constexpr std::ptrdiff_t videoCells = platform::maxScreenRows * platform::screenColumns;
-
-// Waits for the display's retrace before a cell is touched, so that a CGA shows no snow.
-// There is no CGA here (detectEgaVga always answers), so nothing ever waits.
-void waitForRetrace() {}
-
-// Where base lies in video memory, as a cell number, or -1 when it lies elsewhere.
-std::ptrdiff_t videoCellOf(const std::uint16_t* base) {
-    const std::uint16_t* video = platform::videoMemory();
-    std::less<const std::uint16_t*> before;
-    if (before(base, video) || !before(base, video + videoCells)) return -1;
-    return base - video;
-}
-
-} // namespace
 
 ScreenState& screenState() {
     static ScreenState state;
@@ -80,7 +59,7 @@ void putText(int column, int row, std::uint8_t attribute, std::string_view text)
 
 void putTextColored(int column, int row, std::uint8_t foreground, std::uint8_t background,
                     std::string_view text) {
-    putText(column, row, makeAttribute(foreground, background), text.substr(0, 80));
+    putText(column, row, makeAttribute(foreground, background), text);
 }
 
 // A text as wide as the span or wider starts at the left column and is not cut to it.
