@@ -40,7 +40,13 @@ struct Edit {
     bool insertMode;
 };
 
-enum class Outcome { goOn, takeText, keepText };
+// What a key does: the edit goes on, or it ends and the caller's text stays as it was.
+enum class Outcome { goOn, endKeepingText };
+
+struct Ending {
+    std::uint8_t code;
+    bool takesText;
+};
 
 Field placeField(int column, int row, int width) {
     // Widths outside the screen are taken to its edges, so that every cursor index
@@ -128,7 +134,7 @@ Outcome extendedKey(Edit& edit, std::uint8_t code) {
         edit.text.clear();
         edit.cursor = 1;
         break;
-    case screen::keyRightButton: return Outcome::keepText;
+    case screen::keyRightButton: return Outcome::endKeepingText;
     case screen::keyMouseUp:
     case screen::keyMouseDown: break;
     default: errorBeep(); break;
@@ -143,7 +149,7 @@ Outcome ordinaryKey(Edit& edit, std::uint8_t code) {
             edit.text.erase(std::size_t(edit.cursor - 1), 1);
         }
     } else if (code == 27) {
-        if (settings().escapeEnds) return Outcome::keepText;
+        if (settings().escapeEnds) return Outcome::endKeepingText;
     } else if (code >= 32) {
         putCharacter(edit, char(code));
     }
@@ -155,24 +161,17 @@ bool takesText(std::uint8_t code) {
     return std::find(keys.begin(), keys.end(), code) != keys.end();
 }
 
-// Reads codes until one ends the edit; gives that code, and leaves the text to keep in
-// edit.text when the end takes it.
-std::uint8_t runEdit(Edit& edit, bool& take) {
+// Reads codes until one ends the edit. An end that takes the text finds it in edit.text.
+Ending runEdit(Edit& edit) {
     for (;;) {
         drawEdit(edit);
         std::uint8_t code = screen::waitInput();
         if (code >= 'a' && code <= 'z') code = std::uint8_t(code - 'a' + 'A');
         // The left button and a typed 133 both end here: the extended flag is not asked.
-        if (takesText(code)) {
-            take = true;
-            return code;
-        }
+        if (takesText(code)) return {code, true};
         Outcome outcome = screen::inputState().lastKeyExtended ? extendedKey(edit, code)
                                                                 : ordinaryKey(edit, code);
-        if (outcome == Outcome::keepText) {
-            take = false;
-            return code;
-        }
+        if (outcome == Outcome::endKeepingText) return {code, false};
     }
 }
 
@@ -188,9 +187,9 @@ void editField(int column, int row, int width, std::string& text) {
 
     screen::CursorInfo saved = screen::readCursor();
     setModeCursor(edit.insertMode);
-    bool take = false;
-    lastEditKey = runEdit(edit, take);
-    if (take) text = edit.text;
+    Ending ending = runEdit(edit);
+    lastEditKey = ending.code;
+    if (ending.takesText) text = edit.text;
 
     // After Esc a text longer than the field shows whole, from the field's first cell.
     drawText(field, text);
