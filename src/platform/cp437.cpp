@@ -56,6 +56,11 @@ constexpr Alias aliases[] = {
     {0x2208, 0xEE},  // element of
 };
 
+struct Utf8Glyph {
+    char bytes[4];
+    std::uint8_t length;
+};
+
 constexpr Utf8Glyph encode(char32_t c) {
     Utf8Glyph g{{0, 0, 0, 0}, 0};
     if (c < 0x80) {
@@ -84,8 +89,6 @@ constexpr std::array<Utf8Glyph, 256> glyphs = makeGlyphs();
 } // namespace
 
 char32_t cp437ToUnicode(std::uint8_t c) { return unicodeOf[c]; }
-
-const Utf8Glyph& cp437Glyph(std::uint8_t c) { return glyphs[c]; }
 
 void appendCp437AsUtf8(std::string& out, std::uint8_t c) {
     const Utf8Glyph& g = glyphs[c];
@@ -134,8 +137,8 @@ std::string utf8ToCp437(std::string_view text) {
             text.remove_prefix(1);
             continue;
         }
-        int pc = unicodeToCp437(c.codePoint);
-        if (c.codePoint < 0x80) pc = int(c.codePoint);
+        // Control characters are taken as they are, not as the pictures that show them.
+        int pc = c.codePoint < 0x80 ? int(c.codePoint) : unicodeToCp437(c.codePoint);
         if (pc >= 0) out += char(pc);
         text.remove_prefix(c.length);
     }

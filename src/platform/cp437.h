@@ -10,12 +10,7 @@ namespace platform {
 
 char32_t cp437ToUnicode(std::uint8_t c);
 
-// The UTF-8 bytes of a CP437 character, at most 3.
-struct Utf8Glyph {
-    char bytes[4];
-    std::uint8_t length;
-};
-const Utf8Glyph& cp437Glyph(std::uint8_t c);
+// Appends the UTF-8 bytes of a CP437 character, at most 3.
 void appendCp437AsUtf8(std::string& out, std::uint8_t c);
 
 // The CP437 character of a Unicode character, or -1 when the PC has none.

@@ -50,9 +50,9 @@ std::string relativeMove(int row, int column, const TerminalPen& pen) {
     return s;
 }
 
-void appendFlag(std::string& params, bool on, int onCode, int offCode) {
+void appendParameter(std::string& params, int n) {
     if (!params.empty()) params += ';';
-    appendNumber(params, on ? onCode : offCode);
+    appendNumber(params, n);
 }
 
 // Rewriting a few unchanged cells in the current rendition can be shorter than a move.
@@ -102,13 +102,13 @@ void appendSgr(const SgrState& wanted, TerminalPen& pen, std::string& out) {
     const SgrState plain;
     const SgrState& from = pen.sgrKnown ? pen.sgr : plain;
     std::string params = pen.sgrKnown ? "" : "0";
-    if (wanted.foreground != from.foreground) appendFlag(params, true, wanted.foreground, 0);
-    if (wanted.background != from.background) appendFlag(params, true, wanted.background, 0);
-    if (wanted.blink != from.blink) appendFlag(params, wanted.blink, 5, 25);
-    if (wanted.bold != from.bold) appendFlag(params, wanted.bold, 1, 22);
-    if (wanted.underline != from.underline) appendFlag(params, wanted.underline, 4, 24);
-    if (wanted.reverse != from.reverse) appendFlag(params, wanted.reverse, 7, 27);
-    if (wanted.conceal != from.conceal) appendFlag(params, wanted.conceal, 8, 28);
+    if (wanted.foreground != from.foreground) appendParameter(params, wanted.foreground);
+    if (wanted.background != from.background) appendParameter(params, wanted.background);
+    if (wanted.blink != from.blink) appendParameter(params, wanted.blink ? 5 : 25);
+    if (wanted.bold != from.bold) appendParameter(params, wanted.bold ? 1 : 22);
+    if (wanted.underline != from.underline) appendParameter(params, wanted.underline ? 4 : 24);
+    if (wanted.reverse != from.reverse) appendParameter(params, wanted.reverse ? 7 : 27);
+    if (wanted.conceal != from.conceal) appendParameter(params, wanted.conceal ? 8 : 28);
     out += "\x1b[";
     out += params;
     out += 'm';

@@ -25,6 +25,12 @@ void reclaimTerminal();
 
 // ---- inside the layer --------------------------------------------------------------
 bool inputIsTerminal();             // standard input is a tty
+bool outputIsTerminal();            // standard output is a tty
+// The size of the terminal on standard output; 0 where it is not known.
+struct TerminalSize {
+    int rows = 0, columns = 0;
+};
+TerminalSize terminalSize();
 bool terminalActive();              // drawing onto a terminal right now
 void ringBell();                    // one BEL to the terminal, after drawing
 // The transcript without a terminal: rows about to leave the screen are printed.

@@ -1,8 +1,5 @@
 // Drawing video memory onto the terminal by difference: beside video memory the layer
 // keeps what the terminal shows, and sends only what changed since the last drawing.
-#include <sys/ioctl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -30,10 +27,10 @@ volatile std::sig_atomic_t resized = 0;
 
 TerminalView currentView() {
     TerminalView view;
-    winsize ws{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
-        view.rows = ws.ws_row;
-        view.columns = ws.ws_col;
+    TerminalSize size = terminalSize();
+    if (size.rows > 0 && size.columns > 0) {
+        view.rows = size.rows;
+        view.columns = size.columns;
     }
     view.colour = videoMode() != 7;
     return view;

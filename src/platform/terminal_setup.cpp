@@ -1,6 +1,7 @@
 // Setting the terminal up and giving it back. Every step of the set-up pushes the step
 // that undoes it; giving the terminal back runs them newest first. The undo steps use
 // only async-signal-safe calls, so the signal handler can run the same list.
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -56,7 +57,7 @@ void enterRawMode() {
 void mouseReportingOff() { writeToTerminal("\x1b[?1006l\x1b[?1003l\x1b[?1000l"); }
 
 bool mouseWanted() {
-    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return false;
+    if (!inputIsTerminal() || !outputIsTerminal()) return false;
     const char* setting = std::getenv("PAKPOST_MOUSE");
     return !(setting && std::strcmp(setting, "0") == 0);
 }
@@ -127,8 +128,8 @@ bool drawingOn = false;
 
 void setUp() {
     installSignals();
-    if (isatty(STDIN_FILENO)) enterRawMode();
-    drawingOn = isatty(STDOUT_FILENO);
+    if (inputIsTerminal()) enterRawMode();
+    drawingOn = outputIsTerminal();
     if (drawingOn) {
         pushUndo(leaveScreen);
         startDrawing();
@@ -165,12 +166,19 @@ void setLeaveSequence(const std::string& bytes) {
 }
 
 bool inputIsTerminal() { return isatty(STDIN_FILENO) == 1; }
+bool outputIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
+
+TerminalSize terminalSize() {
+    winsize ws{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0) return {};
+    return {ws.ws_row, ws.ws_col};
+}
 
 // The terminal is given back however the program ends; at exit as well, for an end
 // that does not pass through halt.
 void initTerminal() {
     if (state != TerminalState::unused) return;
-    if (!isatty(STDOUT_FILENO)) startTranscript();
+    if (!outputIsTerminal()) startTranscript();
     setUp();
     std::atexit(finishTerminal);
 }

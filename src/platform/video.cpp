@@ -2,11 +2,10 @@
 // adapter is monochrome when the user asks for no colour.
 #include "platform/video.h"
 
-#include <sys/ioctl.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <strings.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 #include "platform/terminal.h"
 
@@ -20,14 +19,10 @@ VideoState blankState() {
 }
 VideoState state = blankState();
 
+// A smaller terminal shows the top rows.
 int terminalRows() {
-    if (!isatty(STDOUT_FILENO)) return 25;
-    winsize ws{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0) return 25;
-    int rows = ws.ws_row;
-    if (rows < 25) rows = 25;   // a smaller terminal shows the top rows
-    if (rows > maxScreenRows) rows = maxScreenRows;
-    return rows;
+    if (!outputIsTerminal()) return 25;
+    return std::clamp(terminalSize().rows, 25, maxScreenRows);
 }
 
 bool monochromeWanted() {
@@ -43,8 +38,6 @@ void initVideo() {
     state = blankState();
     state.rows = terminalRows();
     state.mode = monochromeWanted() ? 7 : 3;
-    state.cursorColumn = 0;
-    state.cursorRow = 0;
     if (state.mode == 7) {
         state.cursorStart = 12;
         state.cursorEnd = 13;
@@ -69,8 +62,6 @@ void setCursorShape(std::uint8_t start, std::uint8_t end) {
     state.cursorStart = start;
     state.cursorEnd = end;
 }
-
-bool outputIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
 
 void refreshScreen() { drawScreen(); }
 void refreshScreenSometimes() { drawScreenSometimes(); }

@@ -28,7 +28,6 @@ std::uint8_t videoMode();
 void setCursorPosition(int column, int row);     // 0-based
 void setCursorShape(std::uint8_t start, std::uint8_t end);
 
-bool outputIsTerminal();
 // Draws the cells that changed since the last drawing onto the terminal (nothing
 // without one). The layer calls it before every wait, delay, tone and child, at the
 // end, and at a bounded rate during long work; callers never need to.
