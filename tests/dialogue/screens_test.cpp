@@ -6,7 +6,6 @@
 
 #include "dialogue/logos.h"
 #include "job/settings.h"
-#include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/video.h"
 #include "support/platform_start.h"
@@ -140,8 +139,7 @@ void expectEndScreenBelow(int endLine) {
 }
 
 TEST_F(Screens, EndScreenBelowTheEndLine) {
-    platform::DosClock now = platform::getTime();
-    startTime() = now.hour * 3600 + now.minute * 60 + now.second;
+    startTime() = secondsSinceMidnight();
     platform::gotoXY(1, 4);
     platform::write("before");
     platform::gotoXY(1, 5);

@@ -37,13 +37,6 @@ inline std::string randomBytes(std::size_t count, unsigned seed = 1995) {
     return bytes;
 }
 
-inline std::vector<std::string> namesIn(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // The report line as the transcript shows it: "■ " in UTF-8.
 inline std::string report(const std::string& text) { return "\xE2\x96\xA0 " + text; }
 

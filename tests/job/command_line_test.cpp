@@ -10,7 +10,6 @@
 #include "platform/console.h"
 #include "platform/dos_files.h"
 #include "platform/environment.h"
-#include "support/temp_dir.h"
 #include "support/platform_start.h"
 #include "support/temp_dir.h"
 #include "video_rows.h"

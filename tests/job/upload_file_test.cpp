@@ -1,137 +1,17 @@
-// The upload file assembly against the real platform layer: part files (recorded from a
-// real encoder, or written here) in a scratch work directory, the upload file read back.
+// Whole assemblies: the real encoder's parts and parts written here become the messages of
+// the upload file; the stops keep what was written before them.
 #include "job/upload_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
-#include "job/merge_row.h"
-#include "job/message_header.h"
-#include "job/part_files.h"
-#include "job/settings.h"
-#include "job/upload_output.h"
-#include "platform/console.h"
-#include "platform/dos_files.h"
-#include "platform/video.h"
-#include "support/platform_start.h"
-#include "support/temp_dir.h"
-
-namespace fs = std::filesystem;
+#include "assembly_fixture.h"
+#include "video_rows.h"
 
 namespace {
-
-const fs::path samples = fs::path(PAKPOST_FIXTURES) / "encoder-samples";
-
-// A scratch directory whose host name is already a lower-case 8.3 name, so that its
-// DOS name leads back to it alone however many scratch directories exist beside it.
-struct ScratchDir {
-    fs::path path;
-    ScratchDir() {
-        std::random_device random;
-        for (;;) {
-            char name[16];
-            std::snprintf(name, sizeof name, "pk%06x", unsigned(random() & 0xFFFFFF));
-            path = fs::temp_directory_path() / name;
-            if (fs::create_directory(path)) break;
-        }
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-};
-
-std::string withCrLf(const std::string& lfText) {
-    std::string out;
-    for (char c : lfText) {
-        if (c == '\n') out += '\r';
-        out += c;
-    }
-    return out;
-}
-
-std::vector<std::string> namesIn(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-// The text of a screen row, trailing blanks removed.
-std::string screenRow(int row) {
-    std::string text;
-    for (int column = 0; column < platform::screenColumns; ++column)
-        text += char(platform::videoMemory()[(row - 1) * platform::screenColumns + column] & 0xFF);
-    return text.substr(0, text.find_last_not_of(' ') + 1);
-}
-
-std::string screenText() {
-    std::string text;
-    for (int row = 1; row <= platform::videoRows(); ++row) text += screenRow(row) + "\n";
-    return text;
-}
-
-class Assembly : public ::testing::Test {
-protected:
-    ScratchDir root;
-    fs::path start = root.path / "start";
-    fs::path work = root.path / "work";
-    fs::path upload = start / "PAKPOST.OUT";
-
-    static void SetUpTestSuite() {
-        setenv("PAKPOST_CLOCK", "1995-03-05 09:05:00", 1);
-        setenv("PAKPOST_DELAY_SCALE", "0", 1);
-        startPlatformForTests();
-        initJobData();
-    }
-
-    void SetUp() override {
-        fs::create_directories(start);
-        fs::create_directories(work);
-        ASSERT_EQ(platform::changeDirectory(platform::dosPathOfHost(start.string())),
-                  DosError::none);
-        JobSettings& s = jobSettings();
-        s = JobSettings{};
-        s.sourceFile = "C:\\HAM\\FILE.ZIP";
-        s.messageType = "B";
-        s.toCall = "USERS";
-        s.homeBbs = "HOMBBS";
-        s.ownCall = "MYCALL";
-        s.outputFile = "PAKPOST.OUT";
-        s.defaultSubject = "%N %P/%A %S";
-        s.splitSize = 5000;
-        s.workDir = platform::dosPathOfHost(work.string());
-        platform::textColor(7);
-        platform::textBackground(0);
-        platform::clrScr();
-    }
-
-    void TearDown() override { platform::changeDirectory(platform::dosPathOfHost("/")); }
-
-    void copySample(const std::string& folder) {
-        for (const auto& entry : fs::directory_iterator(samples / folder / "output"))
-            fs::copy_file(entry.path(), work / entry.path().filename());
-    }
-
-    std::string startDos() const { return platform::fullPath(platform::dosPathOfHost(start.string())); }
-
-    void expectBackInStart() {
-        EXPECT_EQ(platform::currentDirectory(0).value, startDos());
-    }
-};
-
-std::string header(const std::string& subject) {
-    return "SB USERS @ HOMBBS < MYCALL\r\n" + subject + "\r\n" + signatureLine() + "\r\n\r\n";
-}
 
 TEST_F(Assembly, TheRealEncodersFivePartsBecomeFiveMessages) {
     copySample("five-parts");
@@ -148,10 +28,10 @@ TEST_F(Assembly, TheRealEncodersFivePartsBecomeFiveMessages) {
         << "the parts carry bytes above 127, unchanged";
     EXPECT_TRUE(namesIn(work).empty());
     expectBackInStart();
-    EXPECT_NE(screenText().find("\xFE Number of 7+ parts : 5\n"), std::string::npos);
-    EXPECT_NE(screenText().find("\xFE Creating : " + startDos() + "\\PAKPOST.OUT\n"),
+    EXPECT_NE(videoText().find("\xFE Number of 7+ parts : 5\n"), std::string::npos);
+    EXPECT_NE(videoText().find("\xFE Creating : " + startDos() + "\\PAKPOST.OUT\n"),
               std::string::npos)
-        << screenText();
+        << videoText();
 }
 
 TEST_F(Assembly, TwelvePartsAreNumberedOneToTwelveWithHexadecimalNames) {
@@ -181,7 +61,7 @@ TEST_F(Assembly, OnePartIsOneMessageNumberedOneOfOne) {
     EXPECT_EQ(readFile(upload), header("SMALL.TXT 1/1 4 Kb") +
                                     withCrLf(readFile(samples / "one-part/output/small.7pl")));
     EXPECT_TRUE(namesIn(work).empty());
-    EXPECT_NE(screenText().find("\xFE Merging... ok\n"), std::string::npos) << screenText();
+    EXPECT_NE(videoText().find("\xFE Merging... ok\n"), std::string::npos) << videoText();
     expectBackInStart();
 }
 
@@ -203,9 +83,9 @@ TEST_F(Assembly, AnExistingUploadFileIsContinued) {
     assembleUploadFile();
 
     EXPECT_EQ(readFile(upload), "OLD MESSAGE\r\n" + header("FILE.ZIP 1/1 4 Kb") + "line\r\n/EX\r\n");
-    EXPECT_NE(screenText().find("\xFE Adding to : " + startDos() + "\\PAKPOST.OUT\n"),
+    EXPECT_NE(videoText().find("\xFE Adding to : " + startDos() + "\\PAKPOST.OUT\n"),
               std::string::npos)
-        << screenText();
+        << videoText();
 }
 
 struct ExistingUpload {
@@ -282,10 +162,6 @@ TEST_F(Assembly, SendLineAndSubjectFollowTheSettings) {
     }
 }
 
-TEST_F(Assembly, TheSignatureLineHasItsFixedBytes) {
-    EXPECT_EQ(signatureLine(), "\xDB\xB2\xB1\xB0 PAKPOST v2.35  KOBALT SOFT \xB0\xB1\xB2\xDB");
-}
-
 TEST_F(Assembly, AnOutputNameWithADirectoryIsTakenInTheWorkDirectory) {
     fs::create_directories(work / "sub");
     jobSettings().outputFile = "SUB\\UP.TXT";
@@ -303,43 +179,11 @@ TEST_F(Assembly, AnUnusableWorkDirectoryLeavesTheJobInTheStartDirectory) {
     EXPECT_FALSE(fs::exists(start / "file.7pl"));
     const std::string warning =
         "\xFE Warning : can't find drive/dir, continue in default drive/dir !\n";
-    const std::string screen = screenText();
+    const std::string screen = videoText();
     const std::size_t first = screen.find(warning);
     ASSERT_NE(first, std::string::npos) << screen;
     EXPECT_NE(screen.find(warning, first + 1), std::string::npos)
         << "once when counting, once when writing:\n" << screen;
-}
-
-struct CountCase {
-    std::vector<std::string> files;
-    int count;
-};
-
-TEST_F(Assembly, CountPartsFindsOnePartOrTheNumberedOnes) {
-    const CountCase cases[] = {
-        {{}, 0},
-        {{"file.7pl"}, 1},
-        {{"file.7pl", "file.p01", "file.p02"}, 1},
-        {{"file.p01", "file.p02", "file.p04"}, 3},
-        {{"FILE.P01", "file.p0A", "file.pff"}, 3},
-        {{"file.p00"}, 0},
-        {{"file.p0g", "file.pg1", "file.p1"}, 0},
-        {{"file.pa1", "file.p1b"}, 2},
-        {{"other.p01", "file.txt"}, 0},
-        {{"file.p01/"}, 0},   // a directory does not count
-    };
-    for (const CountCase& c : cases) {
-        fs::remove_all(work);
-        fs::create_directories(work);
-        for (const std::string& name : c.files) {
-            if (name.back() == '/')
-                fs::create_directories(work / name);
-            else
-                writeFile(work / name, "x\n");
-        }
-        EXPECT_EQ(countParts("FILE"), c.count) << ::testing::PrintToString(c.files);
-        expectBackInStart();
-    }
 }
 
 // The stops end the program, so they run in a child and the files are looked at afterwards.
@@ -394,68 +238,4 @@ TEST_F(AssemblyStops, AnEmptyOutputNameIsARunTimeErrorStop) {
     EXPECT_EXIT(assembleUploadFile(), runTimeErrorStop, "");
     EXPECT_TRUE(fs::exists(work / "file.7pl"));
 }
-
-TEST(MergeRow, ShowsThePartAndASpinnerThatTurnsWithEveryLine) {
-    startPlatformForTests();
-    platform::clrScr();
-    platform::gotoXY(1, 5);
-    platform::writeLine("the text of the previous part, longer than the merging row itself");
-    platform::writeLine();
-    platform::writeLine("below");
-    platform::gotoXY(1, 5);
-    MergeRow row = rememberMergeRow();
-    showMerging(row, "FILE.P0A");
-    EXPECT_EQ(screenRow(5), "\xFE Merging : FILE.P0A");
-    EXPECT_EQ(screenRow(6), "below") << "the rows below move up";
-    openSpinner(row);
-    EXPECT_EQ(screenRow(5), "\xFE Merging : FILE.P0A" + std::string(9, ' ') + "[ ]");
-    const char turns[] = "\xB3\xB3\\\\\xC4\xC4//\xB3\xB3";
-    for (int i = 0; turns[i]; ++i) {
-        turnSpinner(row);
-        EXPECT_EQ(screenRow(5).substr(29), std::string("[") + turns[i] + "]") << "turn " << i + 1;
-    }
-    showMerging(row, "FILE.P0B");
-    openSpinner(row);
-    turnSpinner(row);
-    EXPECT_EQ(screenRow(5).substr(29), "[\xB3]") << "every part starts at the first character";
-    closeMergeRow(row);
-    EXPECT_EQ(screenRow(5), "");
-    EXPECT_EQ(platform::whereX(), 1);
-    EXPECT_EQ(platform::whereY(), 6);
-}
-
-TEST(PartNames, BaseNameAndPartNames) {
-    EXPECT_EQ(partBaseName("C:\\HAM\\FILE.ZIP"), "FILE");
-    EXPECT_EQ(partBaseName("C:\\HAM.DIR\\FILE.ZIP"), "FILE");
-    EXPECT_EQ(partBaseName("C:/ham.dir/file.tar.gz"), "FILE");
-    EXPECT_EQ(partBaseName("noext"), "NOEXT");
-    EXPECT_EQ(partBaseName(""), "");
-    EXPECT_EQ(singlePartName("FILE"), "FILE.7PL");
-    EXPECT_EQ(numberedPartName("FILE", 1), "FILE.P01");
-    EXPECT_EQ(numberedPartName("FILE", 10), "FILE.P0A");
-    EXPECT_EQ(numberedPartName("FILE", 255), "FILE.PFF");
-}
-
-TEST(PartNames, PartNumberOfAName) {
-    const std::pair<const char*, int> cases[] = {
-        {"FILE.P01", 1}, {"FILE.P0A", 10}, {"file.p0c", 12}, {"FILE.PFF", 255},
-        {"FILE.P00", 0}, {"FILE.P0G", 0},  {"FILE.P1", 0},   {"FILE.P", 0},
-        {"FILE", 0},     {"FILE.X1F", 31},
-    };
-    for (auto [name, number] : cases) EXPECT_EQ(partNumberOf(name), number) << name;
-}
-
-TEST(UploadPath, PlainNamesGoToTheStartDirectory) {
-    const std::tuple<const char*, const char*, const char*> cases[] = {
-        {"C:\\HAM", "PAKPOST.OUT", "C:\\HAM\\PAKPOST.OUT"},
-        {"C:\\", "PAKPOST.OUT", "C:\\PAKPOST.OUT"},
-        {"C:\\HAM", "OUT\\UP.TXT", "OUT\\UP.TXT"},
-        {"C:\\HAM", "D:\\UP.TXT", "D:\\UP.TXT"},
-        {"C:\\HAM", "/dev/full", "/dev/full"},
-        {"C:\\HAM", "", "C:\\HAM\\"},
-    };
-    for (auto [startDir, output, path] : cases)
-        EXPECT_EQ(uploadFilePath(startDir, output), path) << startDir << " + " << output;
-}
-
 } // namespace

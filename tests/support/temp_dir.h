@@ -1,12 +1,14 @@
 // A fresh temporary directory for one test, removed with everything in it afterwards.
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
+#include <vector>
 
 // Its host name is already a lower-case 8.3 name, so that its DOS name (which the program
 // hands around in full DOS paths) leads back to it alone, however many other scratch
@@ -43,4 +45,13 @@ inline void writeFile(const std::filesystem::path& p, const std::string& bytes) 
 inline std::string readFile(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The host names in a directory, sorted.
+inline std::vector<std::string> namesIn(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
 }

@@ -1,0 +1,84 @@
+// The upload file assembly against the real platform layer: a scratch start directory and
+// work directory, the job settings of a typical job, and the part files (recorded from a
+// real encoder, or written by the test) read back as the upload file.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "job/message_header.h"
+#include "job/settings.h"
+#include "platform/console.h"
+#include "platform/dos_files.h"
+#include "support/platform_start.h"
+#include "support/temp_dir.h"
+
+namespace fs = std::filesystem;
+
+inline const fs::path samples = fs::path(PAKPOST_FIXTURES) / "encoder-samples";
+
+inline std::string withCrLf(const std::string& lfText) {
+    std::string out;
+    for (char c : lfText) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+// The four header lines of a message of the fixture's job.
+inline std::string header(const std::string& subject) {
+    return "SB USERS @ HOMBBS < MYCALL\r\n" + subject + "\r\n" + signatureLine() + "\r\n\r\n";
+}
+
+class Assembly : public ::testing::Test {
+  protected:
+    TempDir root;
+    fs::path start = root / "start";
+    fs::path work = root / "work";
+    fs::path upload = start / "PAKPOST.OUT";
+
+    static void SetUpTestSuite() {
+        setenv("PAKPOST_CLOCK", "1995-03-05 09:05:00", 1);
+        setenv("PAKPOST_DELAY_SCALE", "0", 1);
+        startPlatformForTests();
+        initJobData();
+    }
+
+    void SetUp() override {
+        fs::create_directories(start);
+        fs::create_directories(work);
+        ASSERT_EQ(platform::changeDirectory(platform::dosPathOfHost(start.string())),
+                  DosError::none);
+        JobSettings& s = jobSettings();
+        s = JobSettings{};
+        s.sourceFile = "C:\\HAM\\FILE.ZIP";
+        s.messageType = "B";
+        s.toCall = "USERS";
+        s.homeBbs = "HOMBBS";
+        s.ownCall = "MYCALL";
+        s.outputFile = "PAKPOST.OUT";
+        s.defaultSubject = "%N %P/%A %S";
+        s.splitSize = 5000;
+        s.workDir = platform::dosPathOfHost(work.string());
+        platform::textColor(7);
+        platform::textBackground(0);
+        platform::clrScr();
+    }
+
+    void TearDown() override { platform::changeDirectory(platform::dosPathOfHost("/")); }
+
+    void copySample(const std::string& folder) {
+        for (const auto& entry : fs::directory_iterator(samples / folder / "output"))
+            fs::copy_file(entry.path(), work / entry.path().filename());
+    }
+
+    std::string startDos() const {
+        return platform::fullPath(platform::dosPathOfHost(start.string()));
+    }
+
+    void expectBackInStart() { EXPECT_EQ(platform::currentDirectory(0).value, startDos()); }
+};
