@@ -38,7 +38,8 @@ std::string programFile() {
 
 std::string programDirectory() {
     std::string path = programFile();
-    return path.substr(0, path.rfind('/') == std::string::npos ? 0 : path.rfind('/'));
+    std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
 } // namespace

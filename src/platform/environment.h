@@ -6,8 +6,9 @@
 
 namespace platform {
 
-// Called by platformStart; a later call starts afresh from the arguments given. When the host has no COMSPEC the layer supplies
-// the path of our own command processor; an empty COMSPEC stays empty.
+// Called by platformStart; a later call starts afresh from the arguments given. When
+// the host has no COMSPEC the layer supplies the path of our own command processor;
+// an empty COMSPEC stays empty.
 void initEnvironment(int argc, char** argv, char** envp);
 // The entries "NAME=value" in order.
 const std::vector<std::string>& environmentEntries();

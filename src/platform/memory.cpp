@@ -65,6 +65,11 @@ std::uint32_t configuredKilobytes() {
 BlockHeader* header(std::uint32_t offset) { return reinterpret_cast<BlockHeader*>(block.start + offset); }
 std::uint32_t offsetOf(const void* p) { return std::uint32_t(static_cast<const std::uint8_t*>(p) - block.start); }
 
+// What an area of the given size can hand out: all of it but its header.
+std::uint32_t usable(std::uint32_t area) {
+    return area >= sizeof(BlockHeader) ? area - std::uint32_t(sizeof(BlockHeader)) : 0;
+}
+
 std::uint32_t areaFor(std::uint32_t bytes) {
     if (bytes == 0) bytes = 1;
     if (bytes > block.bytes) return 0;
@@ -194,12 +199,11 @@ std::uint32_t heapMaxAvail() {
     std::uint32_t largest = h.end - h.top;
     for (std::uint32_t at = h.freeList; at != noBlock; at = header(at)->next)
         if (header(at)->size > largest) largest = header(at)->size;
-    return largest >= sizeof(BlockHeader) ? largest - std::uint32_t(sizeof(BlockHeader)) : 0;
+    return usable(largest);
 }
 
 std::uint32_t heapMemAvail() {
     const HeapState& h = *block.heap;
-    auto usable = [](std::uint32_t area) { return area >= sizeof(BlockHeader) ? area - std::uint32_t(sizeof(BlockHeader)) : 0; };
     std::uint32_t total = usable(h.end - h.top);
     for (std::uint32_t at = h.freeList; at != noBlock; at = header(at)->next) total += usable(header(at)->size);
     return total;

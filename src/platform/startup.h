@@ -1,5 +1,5 @@
 // Sets the platform layer up, in order: memory, drives, environment, clock, video,
-// terminal and input, expanded memory, signals.
+// terminal and input (with the signal handlers), expanded memory.
 #pragma once
 
 namespace platform {

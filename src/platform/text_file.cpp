@@ -15,12 +15,15 @@ constexpr std::uint32_t appendWindow = 128;
 
 bool openFor(const TextFile& f, bool writing) { return f.handle >= 0 && f.writing == writing; }
 
-void start(TextFile& f, std::uint16_t handle, bool writing) {
-    f.handle = handle;
+// Takes an opened handle into the record, ready for reading or writing.
+DosError start(TextFile& f, DosResult<std::uint16_t> opened, bool writing) {
+    if (!opened.ok()) return opened.error;
+    f.handle = opened.value;
     f.writing = writing;
     f.atEofMark = false;
     f.error = DosError::none;
     f.pos = f.len = 0;
+    return DosError::none;
 }
 
 // The next character of a file being read, or -1 at its end or after a read error.
@@ -57,27 +60,16 @@ DosError seekAppendPoint(TextFile& f) {
 
 } // namespace
 
-DosError textReset(TextFile& f, std::string_view path) {
-    DosResult<std::uint16_t> handle = openFile(path, OpenMode::read);
-    if (!handle.ok()) return handle.error;
-    start(f, handle.value, false);
-    return DosError::none;
-}
+DosError textReset(TextFile& f, std::string_view path) { return start(f, openFile(path, OpenMode::read), false); }
 
-DosError textRewrite(TextFile& f, std::string_view path) {
-    DosResult<std::uint16_t> handle = createFile(path, 0);
-    if (!handle.ok()) return handle.error;
-    start(f, handle.value, true);
-    return DosError::none;
-}
+DosError textRewrite(TextFile& f, std::string_view path) { return start(f, createFile(path, 0), true); }
 
 DosError textAppend(TextFile& f, std::string_view path) {
-    DosResult<std::uint16_t> handle = openFile(path, OpenMode::readWrite);
-    if (!handle.ok()) return handle.error;
-    start(f, handle.value, true);
-    DosError error = seekAppendPoint(f);
+    DosError error = start(f, openFile(path, OpenMode::readWrite), true);
+    if (error != DosError::none) return error;
+    error = seekAppendPoint(f);
     if (error != DosError::none) {
-        closeFile(handle.value);
+        closeFile(std::uint16_t(f.handle));
         f.handle = -1;
     }
     return error;
