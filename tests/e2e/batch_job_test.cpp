@@ -10,8 +10,10 @@ using namespace batch;
 
 const std::string signature = "\xDB\xB2\xB1\xB0 PAKPOST v2.35  KOBALT SOFT \xB0\xB1\xB2\xDB";
 
-std::string header(const std::string& subject) {
-    return "SB USERS @ HOMBBS < MYCALL\r\n" + subject + "\r\n" + signature + "\r\n\r\n";
+const std::string configSendLine = "SB USERS @ HOMBBS < MYCALL";
+
+std::string header(const std::string& subject, const std::string& sendLine = configSendLine) {
+    return sendLine + "\r\n" + subject + "\r\n" + signature + "\r\n\r\n";
 }
 
 std::string withCrLf(const std::string& lfText) {
@@ -49,12 +51,15 @@ std::vector<std::string> referenceParts(const fs::path& source, const std::strin
     return ::testing::AssertionSuccess();
 }
 
+// The messages of the parts with the configuration's subject "%N %P/%A %S".
 std::string expectedUpload(const std::vector<std::string>& parts, const std::string& name,
-                           const std::string& sizeText = "4 Kb") {
+                           const std::string& sizeText = "4 Kb",
+                           const std::string& sendLine = configSendLine) {
     std::string text;
     for (std::size_t i = 0; i < parts.size(); ++i)
         text += header(name + " " + std::to_string(i + 1) + "/" + std::to_string(parts.size()) +
-                       " " + sizeText) +
+                           " " + sizeText,
+                       sendLine) +
                 withCrLf(parts[i]);
     return text;
 }
@@ -151,13 +156,9 @@ TEST(BatchJob, TheSplitSizeOfTheCommandLineSizesTheParts) {
     writeFile(job.start / "FILE.ZIP", randomBytes(20000));
     ProgramRun run = job.run({"FILE.ZIP", "ALL", "PI8ABC", "10000", "UP.TXT"});
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    const std::vector<std::string> parts = referenceParts(job.start / "FILE.ZIP", "10000");
-    std::string expected;
-    for (std::size_t i = 0; i < parts.size(); ++i)
-        expected += "SB ALL @ PI8ABC < MYCALL\r\nFILE.ZIP " + std::to_string(i + 1) + "/" +
-                    std::to_string(parts.size()) + " 9 Kb\r\n" + signature + "\r\n\r\n" +
-                    withCrLf(parts[i]);
-    EXPECT_EQ(readFile(job.start / "UP.TXT"), expected);
+    EXPECT_EQ(readFile(job.start / "UP.TXT"),
+              expectedUpload(referenceParts(job.start / "FILE.ZIP", "10000"), "FILE.ZIP", "9 Kb",
+                             "SB ALL @ PI8ABC < MYCALL"));
 }
 
 // The encoder makes nothing of an empty file, so part files laid out beforehand are what

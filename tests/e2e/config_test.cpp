@@ -46,11 +46,7 @@ TEST(MissingConfig, PakpostUnsetLooksInTheRootThenTheCurrentDirectory) {
         << missing.output;
     EXPECT_TRUE(missing.output.ends_with(warningBlock)) << missing.output;
 
-    std::vector<std::string> lines = scene.validLines();
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\r\n";
-    writeFile(scene.start / "PAKPOST.CFG", text);
+    scene.writeConfig(scene.validLines(), scene.start);
     ProgramRun found = scene.run({"/?"}, {}, {"PAKPOST"});
     EXPECT_EQ(found.exitCode, 0);
     EXPECT_NE(found.output.find(report("Reading    : PAKPOST.CFG\n")), std::string::npos)

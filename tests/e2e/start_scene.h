@@ -4,9 +4,7 @@
 #pragma once
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,26 +16,6 @@ namespace start {
 
 namespace fs = std::filesystem;
 
-// Its host name is already an 8.3 name, so its DOS name leads back to it alone.
-struct ScratchRoot {
-    fs::path path;
-    ScratchRoot() {
-        std::random_device random;
-        for (;;) {
-            char name[16];
-            std::snprintf(name, sizeof name, "ps%06x", unsigned(random() & 0xFFFFFF));
-            path = fs::temp_directory_path() / name;
-            if (fs::create_directory(path)) break;
-        }
-    }
-    ~ScratchRoot() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    ScratchRoot(const ScratchRoot&) = delete;
-    ScratchRoot& operator=(const ScratchRoot&) = delete;
-};
-
 // The DOS form of a host path made of 8.3 names, as the program writes it.
 inline std::string upperDos(const fs::path& host) {
     std::string text;
@@ -47,7 +25,7 @@ inline std::string upperDos(const fs::path& host) {
 }
 
 struct Scene {
-    ScratchRoot root;
+    TempDir root;
     fs::path start = root.path / "start";
     fs::path config = root.path / "config";
     fs::path work = root.path / "work";
@@ -62,11 +40,12 @@ struct Scene {
         return {PAKPOST_BUILD_DIR, "PA0ABC",   "ALL",        "PI8XYZ", "5000", "B",
                 "PAKPOST.OUT",     "%N %P/%A", work.string()};
     }
-    void writeConfig(const std::vector<std::string>& lines) const {
+    // PAKPOST.CFG of the lines, in the configuration folder unless another is given.
+    void writeConfig(const std::vector<std::string>& lines, const fs::path& folder = {}) const {
         std::string text;
         for (const std::string& line : lines)
             text += line + "\r\n";
-        writeFile(config / "PAKPOST.CFG", text);
+        writeFile((folder.empty() ? config : folder) / "PAKPOST.CFG", text);
     }
     // "■ Reading    : " and the path of the configuration file, as the report writes it.
     std::string readingLine() const {
