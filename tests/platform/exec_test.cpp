@@ -103,9 +103,19 @@ TEST_F(Exec, ExitCodesOfTheChild) {
 
 TEST_F(Exec, ShellCharactersInANameRunNothing) {
     reporter();
-    for (const char* tail : {"a;touch X;b.zip", "$(touch Y).zip", "`touch Z`", "a|touch W", "a && touch V"}) {
-        EXPECT_EQ(execProgram("REPORT", tail), 0);
-        EXPECT_EQ(lines().size(), splitCommandTail(tail).size() + 2) << tail;
+    struct Case { const char* tail; std::vector<std::string> words; };
+    Case cases[] = {
+        {"a;touch X;b.zip", {"a;touch", "X;b.zip"}},
+        {"$(touch Y).zip", {"$(touch", "Y).zip"}},
+        {"`touch Z`", {"`touch", "Z`"}},
+        {"a|touch W", {"a|touch", "W"}},
+        {"a && touch V", {"a", "&&", "touch", "V"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(execProgram("REPORT", c.tail), 0);
+        std::vector<std::string> seen = lines();
+        seen.resize(seen.size() >= 2 ? seen.size() - 2 : 0);   // without the directory and COMSPEC
+        EXPECT_EQ(seen, c.words) << c.tail;
     }
     for (const char* made : {"X", "Y", "Y).zip", "Z", "W", "V"})
         EXPECT_FALSE(std::filesystem::exists(dir / made)) << made;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <string>
 
 #include "platform/exit.h"
 #include "support/platform_start.h"
@@ -13,12 +14,15 @@ using namespace platform;
 namespace {
 
 ExitProcedure beforeA = nullptr, beforeB = nullptr;
+std::string ran;   // the procedures in the order they ran
 void procedureA() {
     exitProc() = beforeA;
+    ran += 'A';
     std::fputs("A", stderr);
 }
 void procedureB() {
     exitProc() = beforeB;
+    ran += 'B';
     std::fputs("B", stderr);
 }
 void installBoth() {
@@ -31,19 +35,16 @@ void installBoth() {
 // The console writes to standard output; death tests look at standard error.
 void consoleToStandardError() { dup2(2, 1); }
 
-int calls = 0;
-void counted() { ++calls; }
-
 } // namespace
 
 TEST(ExitChain, RunsNewestFirstAndEndsEmpty) {
-    calls = 0;
-    exitProc() = counted;
+    ran.clear();
+    installBoth();
     runExitChain();
-    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(ran, "BA");
     EXPECT_EQ(exitProc(), nullptr);
     runExitChain();
-    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(ran, "BA") << "an empty chain runs nothing";
 }
 
 TEST(ExitChainDeathTest, HaltRunsTheChainAndExitsWithTheCode) {
