@@ -11,15 +11,14 @@ struct Junction {
     char left, right;
 };
 
-// The characters where the header's rule meets the frame's sides.
+// The characters where the header's rule meets the frame's sides, by frame style 0..4;
+// a style of 5..9 is one of 0..4 with a shadow. Styles 0 and 5 have a blank there.
+constexpr Junction junctions[] = {
+    {' ', ' '}, {'\xC3', '\xB4'}, {'\xCC', '\xB9'}, {'\xC7', '\xB6'}, {'\xC6', '\xB5'},
+};
+
 Junction junctionOf(int frameStyle) {
-    switch (frameStyle) {
-    case 1: case 6: return {'\xC3', '\xB4'};
-    case 2: case 7: return {'\xCC', '\xB9'};
-    case 3: case 8: return {'\xC7', '\xB6'};
-    case 4: case 9: return {'\xC6', '\xB5'};
-    default: return {' ', ' '};
-    }
+    return frameStyle >= 0 && frameStyle <= 9 ? junctions[frameStyle % 5] : junctions[0];
 }
 
 void drawShadow(const SelectorSession& s) {

@@ -9,7 +9,7 @@
 namespace {
 
 class Header : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         startSelectorForTests();
         selectorOptions().restoreScreen = false;
@@ -80,9 +80,18 @@ TEST_F(Header, JunctionsOfEveryFrameStyle) {
         std::uint8_t style;
         char left, rule, right;
     } cases[] = {
-        {1, '\xC3', '\xC4', '\xB4'}, {2, '\xCC', '\xCD', '\xB9'}, {3, '\xC7', '\xC4', '\xB6'},
-        {4, '\xC6', '\xCD', '\xB5'}, {6, '\xC3', '\xC4', '\xB4'}, {7, '\xCC', '\xCD', '\xB9'},
-        {8, '\xC7', '\xC4', '\xB6'}, {9, '\xC6', '\xCD', '\xB5'}, {0, ' ', ' ', ' '},
+        {1, '\xC3', '\xC4', '\xB4'},
+        {2, '\xCC', '\xCD', '\xB9'},
+        {3, '\xC7', '\xC4', '\xB6'},
+        {4, '\xC6', '\xCD', '\xB5'},
+        {6, '\xC3', '\xC4', '\xB4'},
+        {7, '\xCC', '\xCD', '\xB9'},
+        {8, '\xC7', '\xC4', '\xB6'},
+        {9, '\xC6', '\xCD', '\xB5'},
+        {0, ' ', ' ', ' '},
+        // Any other style: blanks at the sides, and the style itself as the rule character.
+        {5, ' ', '\x05', ' '},
+        {11, ' ', '\x0B', ' '},
     };
     for (const Case& c : cases) {
         selectorOptions().frameStyle = c.style;
