@@ -31,8 +31,8 @@ namespace {
 constexpr int fileCount = 10000;
 using Clock = std::chrono::steady_clock;
 
-double lsPlainSeconds = 0;   // ls -f: the names as the directory holds them
-double lsSortedSeconds = 0;  // ls: sorted by name
+double lsPlainSeconds = 0;  // ls -f: the names as the directory holds them
+double lsSortedSeconds = 0; // ls: sorted by name
 
 void makeFiles(const TempDir& dir) {
     unsigned seed = 12345;
@@ -40,8 +40,8 @@ void makeFiles(const TempDir& dir) {
     for (int i = 0; i < fileCount; ++i) {
         char name[32];
         // Distinct names in no order, so that the name sort has work to do.
-        std::snprintf(name, sizeof name, "f%05d.%c%c%c", (i * 7919) % 100000, 'a' + int(next() % 26),
-                      'a' + int(next() % 26), 'a' + int(next() % 26));
+        std::snprintf(name, sizeof name, "f%05d.%c%c%c", (i * 7919) % 100000,
+                      'a' + int(next() % 26), 'a' + int(next() % 26), 'a' + int(next() % 26));
         std::string path = (dir / name).string();
         writeFile(path, std::string(next() % 2000, 'x'));
         utimbuf times{};
@@ -52,7 +52,8 @@ void makeFiles(const TempDir& dir) {
 
 double secondsOfCommand(const std::vector<std::string>& args) {
     std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -71,7 +72,8 @@ double secondsOfCommand(const std::vector<std::string>& args) {
 // The median of a few runs, so that one slow start does not count.
 double medianSeconds(const std::vector<std::string>& args) {
     std::vector<double> runs;
-    for (int i = 0; i < 9; ++i) runs.push_back(secondsOfCommand(args));
+    for (int i = 0; i < 9; ++i)
+        runs.push_back(secondsOfCommand(args));
     std::sort(runs.begin(), runs.end());
     return runs[runs.size() / 2];
 }
@@ -101,7 +103,8 @@ void BM_ReadDirectory(benchmark::State& state) {
         benchmark::DoNotOptimize(s.list.count);
     }
     state.counters["entries"] = s.list.count;
-    state.counters["heap_bytes_per_entry"] = double(before - platform::heapMemAvail()) / s.list.count;
+    state.counters["heap_bytes_per_entry"] =
+        double(before - platform::heapMemAvail()) / s.list.count;
     state.counters["low_memory"] = s.lowMemory;
     // How many entries the heap of a 640 KB block holds at this size.
     state.counters["entries_in_640k"] =

@@ -29,8 +29,10 @@ void fillEntry(FileEntry& e, const platform::SearchRec& rec) {
     }
     std::size_t dot = found.find('.');
     e.name = found.substr(0, dot);
-    if (dot == std::string_view::npos) e.ext.clear();
-    else e.ext = found.substr(dot + 1);
+    if (dot == std::string_view::npos)
+        e.ext.clear();
+    else
+        e.ext = found.substr(dot + 1);
 }
 
 // Stores a match unless it is "." or a non-plain directory in the directory pass.
@@ -85,7 +87,7 @@ void readDirectory(SelectorSession& s) {
     s.list.dirCount = 0;
     s.list.totalBytes = 0;
     const FileSelectorOptions& o = selectorOptions();
-    std::uint8_t a = o.attrMask & 0x37;   // the volume-label bit is never searched
+    std::uint8_t a = o.attrMask & 0x37; // the volume-label bit is never searched
     bool listDirectories = (o.showDirectories || o.selectDirectories) && (a & 0x10);
     if (listDirectories) {
         // All subdirectories, whatever the pattern says.

@@ -9,8 +9,10 @@ FileEntry* appendEntry(FileList& list) {
     if (!room) return nullptr;
     FileEntry* entry = new (room) FileEntry();
     entry->prev = list.tail;
-    if (list.tail) list.tail->next = entry;
-    else list.head = entry;
+    if (list.tail)
+        list.tail->next = entry;
+    else
+        list.head = entry;
     list.tail = entry;
     return entry;
 }
@@ -26,7 +28,8 @@ void freeList(FileList& list) {
 
 FileEntry* entryAt(const FileList& list, bool ascending, int n) {
     FileEntry* e = ascending ? list.head : list.tail;
-    for (int k = 1; k < n && e; ++k) e = ascending ? e->next : e->prev;
+    for (int k = 1; k < n && e; ++k)
+        e = ascending ? e->next : e->prev;
     return e;
 }
 

@@ -9,12 +9,12 @@
 #include "platform/bounded_string.h"
 
 struct FileEntry {
-    BoundedString<8> name;    // before the first "."; ".." for the parent entry
-    BoundedString<3> ext;     // after the first "."; empty when there is none
-    std::uint8_t attr = 0;    // DOS attribute byte
+    BoundedString<8> name;      // before the first "."; ".." for the parent entry
+    BoundedString<3> ext;       // after the first "."; empty when there is none
+    std::uint8_t attr = 0;      // DOS attribute byte
     std::uint16_t dosIndex = 0; // 1-based place in the order of reading
     std::int32_t size = 0;
-    std::uint32_t time = 0;   // packed DOS date (high half) and time (low half)
+    std::uint32_t time = 0; // packed DOS date (high half) and time (low half)
     FileEntry* prev = nullptr;
     FileEntry* next = nullptr;
 };
@@ -23,7 +23,7 @@ struct FileList {
     FileEntry* head = nullptr;
     FileEntry* tail = nullptr;
     std::uint16_t count = 0;
-    std::uint16_t dirCount = 0;   // entries whose attribute is exactly 0x10
+    std::uint16_t dirCount = 0; // entries whose attribute is exactly 0x10
     std::int32_t totalBytes = 0;
 };
 

@@ -76,7 +76,10 @@ std::string pathLineText(const SelectorSession& s) {
 }
 
 void drawHeader(const SelectorSession& s) {
-    if (!hasHeader(s)) drawPathLine(s);
-    else if (!s.longLayout && s.columns < 3) drawCompactHeader(s);
-    else drawFullHeader(s);
+    if (!hasHeader(s))
+        drawPathLine(s);
+    else if (!s.longLayout && s.columns < 3)
+        drawCompactHeader(s);
+    else
+        drawFullHeader(s);
 }

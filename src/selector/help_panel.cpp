@@ -58,17 +58,19 @@ void drawHelpPanel(const SelectorSession& s) {
     int rows = screen::screenRows();
     int h = popUpLeft(s);
     int v = s.rowTop + panelHeight <= rows ? s.rowTop : (rows - panelHeight) / 2 - 1;
-    int right = h + panelWidth;   // the centred texts span h .. h + 55
+    int right = h + panelWidth; // the centred texts span h .. h + 55
     screen::drawPanel(h, v, h + panelWidth - 1, v + panelHeight - 1, o.frameFg, o.frameBg, 1);
     screen::putTextCentered(h, right, v + 13, o.keyFg, o.frameBg, currentLine(s));
     if (o.allowSorting) {
-        for (const HelpLine& line : sortLines) putHelpLine(h, v, line);
+        for (const HelpLine& line : sortLines)
+            putHelpLine(h, v, line);
     } else {
         screen::putTextCentered(h, right, v + 3, o.frameFg, o.frameBg, "SORTING DISABLED");
     }
     if (o.allowZoom) putHelpLine(h, v, zoomLine);
     if (o.showDirectories)
-        for (const HelpLine& line : directoryLines) putHelpLine(h, v, line);
+        for (const HelpLine& line : directoryLines)
+            putHelpLine(h, v, line);
     screen::putTextCentered(h, right, v, std::uint8_t(o.frameFg + 128), o.frameBg,
                             " press any key ... ");
 }

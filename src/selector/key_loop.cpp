@@ -23,7 +23,7 @@ struct SortChoice {
 };
 
 constexpr SortChoice sortChoices[] = {
-    {screen::keyAltD, sortDos}, {screen::keyAltN, sortName}, {screen::keyAltE, sortExt},
+    {screen::keyAltD, sortDos},  {screen::keyAltN, sortName}, {screen::keyAltE, sortExt},
     {screen::keyAltS, sortSize}, {screen::keyAltT, sortTime},
 };
 
@@ -86,9 +86,7 @@ void actOn(SelectorSession& s, std::uint8_t code) {
         if (o.showDirectories) directoryBox(s);
         return;
     case '\r':
-    case screen::keyLeftButton:
-        chooseEntry(s);
-        return;
+    case screen::keyLeftButton: chooseEntry(s); return;
     case 27:
     case screen::keyRightButton:
         if (o.allowEscape) leave(s);

@@ -54,8 +54,10 @@ void mouseLeft(SelectorSession& s) {
 }
 
 void toFirst(SelectorSession& s) {
-    if (s.firstShown == 1) moveHighlight(s, 1);
-    else showFirstPage(s);
+    if (s.firstShown == 1)
+        moveHighlight(s, 1);
+    else
+        showFirstPage(s);
 }
 
 void toLast(SelectorSession& s) {
@@ -103,7 +105,8 @@ void pageDown(SelectorSession& s) {
     if (s.lastShown > count(s)) {
         lastPage(s);
         if (s.current < s.firstShown) {
-            while (s.current < s.firstShown) s.current += s.columns;
+            while (s.current < s.firstShown)
+                s.current += s.columns;
         } else if (s.current > s.lastShown) {
             s.current = s.lastShown;
         }
@@ -117,13 +120,20 @@ struct MoveKey {
 };
 
 constexpr MoveKey moveKeys[] = {
-    {screen::keyDown, down},          {screen::keyMouseDown, down},
-    {screen::keyUp, up},              {screen::keyMouseUp, up},
-    {screen::keyRight, right},        {screen::keyLeft, left},
-    {screen::keyMouseRight, mouseRight}, {screen::keyMouseLeft, mouseLeft},
-    {screen::keyHome, home},          {screen::keyEnd, end},
-    {screen::keyCtrlHome, ctrlHome},  {screen::keyCtrlEnd, ctrlEnd},
-    {screen::keyPgUp, pageUp},        {screen::keyPgDn, pageDown},
+    {screen::keyDown, down},
+    {screen::keyMouseDown, down},
+    {screen::keyUp, up},
+    {screen::keyMouseUp, up},
+    {screen::keyRight, right},
+    {screen::keyLeft, left},
+    {screen::keyMouseRight, mouseRight},
+    {screen::keyMouseLeft, mouseLeft},
+    {screen::keyHome, home},
+    {screen::keyEnd, end},
+    {screen::keyCtrlHome, ctrlHome},
+    {screen::keyCtrlEnd, ctrlEnd},
+    {screen::keyPgUp, pageUp},
+    {screen::keyPgDn, pageDown},
 };
 
 } // namespace

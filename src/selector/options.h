@@ -5,11 +5,11 @@
 #include <cstdint>
 
 struct FileSelectorOptions {
-    std::int16_t preferredLeft = 0;     // outside 1..80 centres the box
-    std::int16_t preferredTop = 0;      // outside 1..(rows - 2) row 5 is used
-    std::int16_t preferredRows = 0;     // outside 1..23 gives 8
-    std::uint8_t attrMask = 0x31;       // only the bits 0x37 take part
-    std::uint8_t frameStyle = 1;        // 0..4; 5..9 is style 0..4 with a shadow
+    std::int16_t preferredLeft = 0; // outside 1..80 centres the box
+    std::int16_t preferredTop = 0;  // outside 1..(rows - 2) row 5 is used
+    std::int16_t preferredRows = 0; // outside 1..23 gives 8
+    std::uint8_t attrMask = 0x31;   // only the bits 0x37 take part
+    std::uint8_t frameStyle = 1;    // 0..4; 5..9 is style 0..4 with a shadow
     bool allowEscape = true;
     bool startLong = true;
     std::uint8_t shortColumns = 5;
@@ -20,8 +20,8 @@ struct FileSelectorOptions {
     bool allowZoom = true;
     std::int16_t zoomBottomRow = 25;
     bool allowSorting = true;
-    std::uint8_t startSortKey = 1;      // SortKey: 1 DOS order
-    std::uint8_t startAscending = 1;    // 1 ascending, anything else descending
+    std::uint8_t startSortKey = 1;   // SortKey: 1 DOS order
+    std::uint8_t startAscending = 1; // 1 ascending, anything else descending
     bool showDirectories = true;
     bool selectDirectories = false;
     bool allowTyping = true;

@@ -49,7 +49,7 @@ void splitMask(SelectorSession& s) {
         s.pattern = "*.*";
         s.dir = mask;
     } else if (p == 0 && k == 2) {
-        s.pattern = mask.substr(2);   // empty for a bare drive such as A:
+        s.pattern = mask.substr(2); // empty for a bare drive such as A:
         s.dir = driveDirectory(mask[0], s.startDir);
     } else {
         s.pattern = mask.substr(std::size_t(p), 12);

@@ -13,21 +13,18 @@ bool greaterText(std::string_view a, std::string_view b) { return a.compare(b) >
 
 bool entryAfter(const FileEntry& a, const FileEntry& b, std::uint8_t key) {
     switch (key) {
-    case sortDos:
-        return a.dosIndex > b.dosIndex;
+    case sortDos: return a.dosIndex > b.dosIndex;
     case sortName:
         if (a.name.view() == b.name.view()) return greaterText(a.ext, b.ext);
         return greaterText(a.name, b.name);
     case sortExt:
         if (a.ext.view() == b.ext.view()) return greaterText(a.name, b.name);
         return greaterText(a.ext, b.ext);
-    case sortSize:
-        return a.size > b.size;
+    case sortSize: return a.size > b.size;
     case sortTime:
         // Signed on purpose: a date from 2044 on has the top bit set and sorts first.
         return std::int32_t(a.time) > std::int32_t(b.time);
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -43,7 +40,8 @@ void exchangeEntries(FileEntry& a, FileEntry& b) {
 namespace {
 
 FileEntry* stepsAfter(FileEntry* e, int steps) {
-    for (int k = 0; k < steps && e; ++k) e = e->next;
+    for (int k = 0; k < steps && e; ++k)
+        e = e->next;
     return e;
 }
 

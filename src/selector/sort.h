@@ -7,9 +7,9 @@
 #include "selector/file_list.h"
 
 enum SortKey : std::uint8_t {
-    sortDos = 1,     // native DOS order (dosIndex)
-    sortName = 2,    // name, then ext
-    sortExt = 3,     // ext, then name
+    sortDos = 1,  // native DOS order (dosIndex)
+    sortName = 2, // name, then ext
+    sortExt = 3,  // ext, then name
     sortSize = 4,
     sortTime = 5,
 };

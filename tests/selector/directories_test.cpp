@@ -10,7 +10,7 @@
 namespace {
 
 class Directories : public PromptBoxTest {
-protected:
+  protected:
     void SetUp() override {
         PromptBoxTest::SetUp();
         d.directory("sub");
@@ -69,7 +69,8 @@ TEST_F(Directories, SelectDirectoriesReturnsTheDirectoryWithoutItsBackslash) {
 }
 
 TEST_F(Directories, TheDirectoryBoxListsWhatItIsGiven) {
-    SelectorRun run = runSelector({keys::altC, keys::altD, "d:\\sub\\\r", keys::right, keys::enter});
+    SelectorRun run =
+        runSelector({keys::altC, keys::altD, "d:\\sub\\\r", keys::right, keys::enter});
     EXPECT_EQ(run.result, "D:\\SUB\\Y.TXT");
     run = runSelector({keys::altC, keys::altD, "d:\\*.txt\r", keys::right, keys::enter});
     EXPECT_EQ(run.result, "D:\\X.TXT");
@@ -77,7 +78,8 @@ TEST_F(Directories, TheDirectoryBoxListsWhatItIsGiven) {
 
 TEST_F(Directories, ThePlaceWithoutEntriesGivesTheOldListingBack) {
     auto start = std::chrono::steady_clock::now();
-    SelectorRun run = runSelector({keys::altC, keys::altD, "d:\\nowhere\\\r", keys::right, keys::enter});
+    SelectorRun run =
+        runSelector({keys::altC, keys::altD, "d:\\nowhere\\\r", keys::right, keys::enter});
     // The tone lasts 200 ms (unless delays are scaled down).
     if (!std::getenv("PAKPOST_DELAY_SCALE")) {
         EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
@@ -90,7 +92,8 @@ TEST_F(Directories, ThePlaceWithoutEntriesGivesTheOldListingBack) {
 }
 
 TEST_F(Directories, EscInTheDirectoryBoxChangesNothing) {
-    SelectorRun run = runSelector({keys::altC, keys::altD, "d:\\sub\\", "\x1b", keys::right, keys::enter});
+    SelectorRun run =
+        runSelector({keys::altC, keys::altD, "d:\\sub\\", "\x1b", keys::right, keys::enter});
     EXPECT_EQ(run.result, "D:\\A.ZIP");
 }
 

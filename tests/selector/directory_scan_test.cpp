@@ -14,7 +14,7 @@ namespace {
 using Names = std::vector<std::string>;
 
 class DirectoryScan : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { startSelectorForTests(); }
     void TearDown() override { freeList(s.list); }
 
@@ -27,7 +27,8 @@ protected:
 
     Names names() const {
         Names out;
-        for (FileEntry* e = s.list.head; e; e = e->next) out.push_back(entryName(*e));
+        for (FileEntry* e = s.list.head; e; e = e->next)
+            out.push_back(entryName(*e));
         return out;
     }
 
@@ -47,7 +48,8 @@ TEST_F(DirectoryScan, DirectoriesFirstThenFilesWithCountsAndReadingOrder) {
     EXPECT_EQ(s.list.dirCount, 3);
     EXPECT_EQ(s.list.totalBytes, 123);
     int n = 0;
-    for (FileEntry* e = s.list.head; e; e = e->next) EXPECT_EQ(e->dosIndex, ++n);
+    for (FileEntry* e = s.list.head; e; e = e->next)
+        EXPECT_EQ(e->dosIndex, ++n);
     EXPECT_EQ(s.list.tail->name.str(), "B");
     EXPECT_EQ(s.list.tail->ext.str(), "TXT");
     EXPECT_EQ(s.list.tail->attr, 0x20);
@@ -81,11 +83,11 @@ TEST_F(DirectoryScan, MasksAndOptionsDecideTheDirectoryPass) {
         Names expected;
     } cases[] = {
         {0x31, true, false, {"SUB", "A.TXT"}},
-        {0x21, true, false, {"A.TXT"}},          // no directory bit: only the file pass
+        {0x21, true, false, {"A.TXT"}}, // no directory bit: only the file pass
         {0x31, false, false, {"A.TXT"}},
-        {0x31, false, true, {"SUB", "A.TXT"}},   // selectDirectories lists them anyway
-        {0x10, true, false, {"SUB"}},            // exactly 0x10: no file pass
-        {0x18, true, false, {"SUB"}},            // the volume bit is never searched
+        {0x31, false, true, {"SUB", "A.TXT"}}, // selectDirectories lists them anyway
+        {0x10, true, false, {"SUB"}},          // exactly 0x10: no file pass
+        {0x18, true, false, {"SUB"}},          // the volume bit is never searched
     };
     for (const Case& c : cases) {
         selectorOptions().attrMask = c.attrMask;
@@ -159,7 +161,8 @@ TEST_F(DirectoryScan, AMissingDirectoryGivesAnEmptyList) {
 }
 
 TEST_F(DirectoryScan, ASmallHeapKeepsTheEntriesReadSoFar) {
-    for (int i = 0; i < 200; ++i) d.file("f" + std::to_string(1000 + i) + ".txt");
+    for (int i = 0; i < 200; ++i)
+        d.file("f" + std::to_string(1000 + i) + ".txt");
     heap.fillBelow(40 * sizeof(FileEntry));
     read("D:\\");
     EXPECT_TRUE(s.lowMemory);
@@ -191,7 +194,8 @@ TEST_F(DirectoryScan, OnceMemoryRanShortAPassStoresAtMostItsFirstMatch) {
 }
 
 TEST_F(DirectoryScan, FreeListGivesTheHeapBack) {
-    for (int i = 0; i < 50; ++i) d.file("f" + std::to_string(i));
+    for (int i = 0; i < 50; ++i)
+        d.file("f" + std::to_string(i));
     std::uint32_t before = platform::heapMemAvail();
     read("D:\\");
     EXPECT_EQ(s.list.count, 50);

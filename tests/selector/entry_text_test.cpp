@@ -40,7 +40,7 @@ TEST(EntryText, LongLayoutColumns) {
         {entry("..", "", 0, packed(1999, 7, 4, 13, 0), 0x10),
          "..             <DIR>    Jul 04,1999     1:00p      "},
         // A month outside 1..12 inserts nothing: the rest moves four columns left.
-        {entry("ODD", "X", 1, packed(1990, 0, 15, 9, 1) , 0x00),
+        {entry("ODD", "X", 1, packed(1990, 0, 15, 9, 1), 0x00),
          "ODD.X              1    15,1990     9:01a      "},
         {entry("ODD", "X", 1, packed(1990, 13, 15, 9, 1), 0x02),
          "ODD.X              1    15,1990     9:01a   H  "},

@@ -8,7 +8,7 @@
 namespace {
 
 class Call : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         startSelectorForTests();
         usePromptOptions(6);
@@ -90,7 +90,8 @@ TEST_F(Call, MemoryShortOnTheFirstReadGivesCodeTwo) {
 
 TEST_F(Call, MemoryShortOnALaterReadIsNotReported) {
     d.directory("big");
-    for (int n = 1; n <= 60; ++n) d.file("big/" + numberedName(n));
+    for (int n = 1; n <= 60; ++n)
+        d.file("big/" + numberedName(n));
     HeapFiller heap;
     heap.fillBelow(screenCopyBytes() + 800);
     selectorOptions().restoreScreen = false;
@@ -133,7 +134,7 @@ TEST_F(Call, EachCallStartsFromTheOptions) {
     video_cells::fillVideo('.', 0x07);
     SelectorRun run = runSelector({keys::right, keys::enter});
     EXPECT_EQ(run.result, "D:\\A.ZIP");
-    EXPECT_EQ(charAt(5, 22), '\xD3');   // short layout, not zoomed
+    EXPECT_EQ(charAt(5, 22), '\xD3'); // short layout, not zoomed
     EXPECT_EQ(charAt(76, 22), '\xBD');
 }
 

@@ -9,7 +9,7 @@
 namespace {
 
 class HelpPanel : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         startSelectorForTests();
         video_cells::fillVideo('.', 0x07);

@@ -11,11 +11,11 @@ namespace {
 struct KeyCase {
     std::string what;
     Bursts keys;
-    int chosen;   // the entry Enter chooses afterwards
+    int chosen; // the entry Enter chooses afterwards
 };
 
 class Keys : public PromptBoxTest {
-protected:
+  protected:
     static void check(const std::vector<KeyCase>& cases) {
         for (const KeyCase& c : cases) {
             SelectorRun run = runSelector(c.keys + Bursts{keys::enter});
@@ -126,14 +126,9 @@ TEST_F(Keys, SortKeysAndOrder) {
         Bursts keys;
         std::string first;
     } cases[] = {
-        {{}, "D.TXT"},
-        {{altN}, "A.ZIP"},
-        {{altE}, "B.DOC"},
-        {{altS}, "C.EXE"},
-        {{altS, altO}, "B.DOC"},
-        {{altO}, "C.EXE"},
-        {{altE, altD}, "D.TXT"},
-        {{altE, altE}, "B.DOC"},
+        {{}, "D.TXT"},           {{altN}, "A.ZIP"},       {{altE}, "B.DOC"},
+        {{altS}, "C.EXE"},       {{altS, altO}, "B.DOC"}, {{altO}, "C.EXE"},
+        {{altE, altD}, "D.TXT"}, {{altE, altE}, "B.DOC"},
     };
     for (const SortCase& c : cases) {
         SelectorRun run = runSelector(c.keys + Bursts{enter});

@@ -9,11 +9,11 @@
 
 namespace {
 
-constexpr std::uint8_t plainFile = 0x0F;   // white on black
-constexpr std::uint8_t highlight = 0x30;   // black on cyan
+constexpr std::uint8_t plainFile = 0x0F; // white on black
+constexpr std::uint8_t highlight = 0x30; // black on cyan
 
 class Page : public PromptBoxTest {
-protected:
+  protected:
     // Entry n of a page that starts with first, in 5 columns from row 7 on.
     static void expectShortEntry(int n, int first, std::uint8_t attr) {
         int offset = n - first;
@@ -28,14 +28,16 @@ TEST_F(Page, CtrlEndWithAHundredEntriesShowsFifteenFullRows) {
     numberedFiles(d, 100);
     SelectorRun run = runSelector({keys::ctrlEnd});
     EXPECT_EQ(run.code, 1);
-    for (int n = 26; n < 100; ++n) expectShortEntry(n, 26, plainFile);
+    for (int n = 26; n < 100; ++n)
+        expectShortEntry(n, 26, plainFile);
     expectShortEntry(100, 26, highlight);
 }
 
 TEST_F(Page, CtrlEndWithNinetyEightEntriesLeavesTheRestOfTheLastRowBlank) {
     numberedFiles(d, 98);
     runSelector({keys::ctrlEnd});
-    for (int n = 26; n < 98; ++n) expectShortEntry(n, 26, plainFile);
+    for (int n = 26; n < 98; ++n)
+        expectShortEntry(n, 26, plainFile);
     expectShortEntry(98, 26, highlight);
     EXPECT_EQ(textAt(48, 21, 75), std::string(28, ' '));
     EXPECT_EQ(attrAt(75, 21), plainFile);
@@ -52,7 +54,7 @@ TEST_F(Page, TheFrameAndThePathLineOfThePromptsBox) {
     EXPECT_EQ(attrAt(5, 6), 0x17);
     EXPECT_EQ(textAt(7, 6, 12), "D:\\*.*");
     EXPECT_EQ(charAt(4, 6), '.');
-    EXPECT_EQ(charAt(77, 7), '.');   // style 3: no shadow
+    EXPECT_EQ(charAt(77, 7), '.'); // style 3: no shadow
     EXPECT_EQ(charAt(6, 23), '.');
     expectShortEntry(1, 1, highlight);
     expectShortEntry(3, 1, plainFile);
@@ -64,7 +66,8 @@ TEST_F(Page, ToggleNearTheEndKeepsTheHighlightOnItsEntry) {
     selectorOptions().startLong = true;
     // Long layout: the last entry, three up (97), then the short layout.
     runSelector({keys::ctrlEnd, keys::up, keys::up, keys::up, " "});
-    for (int n = 26; n < 100; ++n) expectShortEntry(n, 26, n == 97 ? highlight : plainFile);
+    for (int n = 26; n < 100; ++n)
+        expectShortEntry(n, 26, n == 97 ? highlight : plainFile);
 }
 
 TEST_F(Page, ToggleInTheMiddleStartsThePageThatHoldsTheEntry) {
@@ -81,7 +84,7 @@ TEST_F(Page, TheLongLayoutShowsOneEntryPerRow) {
     d.file("readme.txt", 512);
     selectorOptions().startLong = true;
     runSelector({});
-    EXPECT_EQ(charAt(59, 6), '\xB7');   // 5 + 54
+    EXPECT_EQ(charAt(59, 6), '\xB7'); // 5 + 54
     EXPECT_EQ(textAt(6, 7, 18), " README.TXT  ");
     EXPECT_EQ(textAt(19, 7, 26), "     512");
     EXPECT_EQ(attrAt(6, 7), highlight);

@@ -14,26 +14,38 @@ struct PathCase {
 
 TEST(PathHelpers, WithBackslash) {
     const PathCase cases[] = {
-        {"", "\\"}, {"C:\\", "C:\\"}, {"C:\\A", "C:\\A\\"}, {"C:/A/", "C:/A/"}, {"A:", "A:\\"},
+        {"", "\\"},
+        {"C:\\", "C:\\"},
+        {"C:\\A", "C:\\A\\"},
+        {"C:/A/", "C:/A/"},
+        {"A:", "A:\\"},
         // Cut to 80 first; the "\" then no longer fits.
         {std::string(85, 'X'), std::string(80, 'X')},
     };
-    for (const PathCase& c : cases) EXPECT_EQ(withBackslash(c.in).str(), c.out) << c.in;
+    for (const PathCase& c : cases)
+        EXPECT_EQ(withBackslash(c.in).str(), c.out) << c.in;
 }
 
 TEST(PathHelpers, WithoutBackslash) {
     const PathCase cases[] = {
-        {"", ""}, {"C:\\A\\", "C:\\A"}, {"C:\\A", "C:\\A"}, {"C:/A/", "C:/A"}, {"C:\\A\\\\", "C:\\A\\"},
+        {"", ""},          {"C:\\A\\", "C:\\A"},     {"C:\\A", "C:\\A"},
+        {"C:/A/", "C:/A"}, {"C:\\A\\\\", "C:\\A\\"},
     };
-    for (const PathCase& c : cases) EXPECT_EQ(withoutBackslash(c.in).str(), c.out) << c.in;
+    for (const PathCase& c : cases)
+        EXPECT_EQ(withoutBackslash(c.in).str(), c.out) << c.in;
 }
 
 TEST(PathHelpers, ParentDirectory) {
     const PathCase cases[] = {
-        {"C:\\A\\B\\", "C:\\A\\"}, {"C:\\A\\", "C:\\"}, {"C:\\A\\B", "C:\\A\\"},
-        {"C:\\", ""}, {"NAME", ""}, {"D:/HAM/SUB/", "D:/HAM/"},
+        {"C:\\A\\B\\", "C:\\A\\"},
+        {"C:\\A\\", "C:\\"},
+        {"C:\\A\\B", "C:\\A\\"},
+        {"C:\\", ""},
+        {"NAME", ""},
+        {"D:/HAM/SUB/", "D:/HAM/"},
     };
-    for (const PathCase& c : cases) EXPECT_EQ(parentDirectory(c.in).str(), c.out) << c.in;
+    for (const PathCase& c : cases)
+        EXPECT_EQ(parentDirectory(c.in).str(), c.out) << c.in;
 }
 
 struct MaskCase {
@@ -41,7 +53,7 @@ struct MaskCase {
 };
 
 class SplitMask : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         startSelectorForTests();
         d.directory("HAM");

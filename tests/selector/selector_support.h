@@ -59,7 +59,7 @@ inline void usePromptOptions(int top = 6) {
 struct DriveD {
     TempDir dir;
     DriveD() {
-        startPlatformForTests();   // before the drives are set up, not after
+        startPlatformForTests(); // before the drives are set up, not after
         setenv("PAKPOST_DRIVES", ("D=" + dir.str()).c_str(), 1);
         platform::initDrives();
         platform::changeDirectory("D:\\");
@@ -72,7 +72,9 @@ struct DriveD {
     void file(const std::string& name, std::size_t bytes = 0) const {
         writeFile(dir / name, std::string(bytes, 'x'));
     }
-    void directory(const std::string& name) const { std::filesystem::create_directories(dir / name); }
+    void directory(const std::string& name) const {
+        std::filesystem::create_directories(dir / name);
+    }
 };
 
 // Takes heap blocks until the largest free one is below a size; gives them back at the end.
@@ -87,7 +89,8 @@ struct HeapFiller {
         }
     }
     void release() {
-        for (void* block : blocks) platform::heapFree(block);
+        for (void* block : blocks)
+            platform::heapFree(block);
         blocks.clear();
     }
     ~HeapFiller() { release(); }
@@ -105,8 +108,17 @@ inline const std::string home = "\x1b[H", end = "\x1b[F";
 inline const std::string ctrlHome = "\x1b[1;5H", ctrlEnd = "\x1b[1;5F";
 inline const std::string pgUp = "\x1b[5~", pgDn = "\x1b[6~";
 inline const std::string f1 = "\x1bOP", enter = "\r";
-inline const std::string altZ = "\x1bz", altB = "\x1b" "b", altC = "\x1b" "c", altD = "\x1b" "d";
-inline const std::string altN = "\x1bn", altE = "\x1b" "e", altS = "\x1bs", altT = "\x1bt";
+inline const std::string altZ = "\x1bz",
+                         altB = "\x1b"
+                                "b",
+                         altC = "\x1b"
+                                "c",
+                         altD = "\x1b"
+                                "d";
+inline const std::string altN = "\x1bn",
+                         altE = "\x1b"
+                                "e",
+                         altS = "\x1bs", altT = "\x1bt";
 inline const std::string altO = "\x1bo";
 } // namespace keys
 
@@ -125,7 +137,7 @@ inline std::string sideways(int columns) {
     lastColumn() += columns;
     return first + report(35, lastColumn());
 }
-inline std::string right() { return sideways(5); }   // beyond the column threshold of 3
+inline std::string right() { return sideways(5); } // beyond the column threshold of 3
 inline std::string left() { return sideways(-5); }
 inline std::string wheelDown() { return report(65, lastColumn()); }
 inline std::string wheelUp() { return report(64, lastColumn()); }
@@ -154,7 +166,8 @@ inline Bursts operator+(Bursts a, const Bursts& b) {
 // Feeds the keys (each string its own burst, so that a lone Esc stays a key) and runs the
 // selector until it ends; when the keys run out the keyboard gives Esc.
 inline SelectorRun runSelector(const Bursts& bursts, std::string_view mask = "*.*") {
-    for (const std::string& burst : bursts) feedKeys(burst);
+    for (const std::string& burst : bursts)
+        feedKeys(burst);
     SelectorRun run;
     run.result = FileSelector(mask, run.code).str();
     return run;
@@ -166,7 +179,8 @@ inline std::string numberedName(int n) {
     return "F" + std::string(3 - std::min<std::size_t>(3, digits.size()), '0') + digits + ".TXT";
 }
 inline void numberedFiles(const DriveD& d, int count) {
-    for (int n = 1; n <= count; ++n) d.file(numberedName(n));
+    for (int n = 1; n <= count; ++n)
+        d.file(numberedName(n));
 }
 
 // The cell text of an entry in the short layout.
@@ -181,7 +195,7 @@ using video_cells::textAt;
 // The prompt's box on a screen of dots over a fresh drive D:, left as the selector drew
 // it (restoreScreen off) so that its last picture can be read back.
 class PromptBoxTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         startSelectorForTests();
         usePromptOptions(6);

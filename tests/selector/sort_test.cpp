@@ -22,7 +22,7 @@ std::uint32_t packedDate(int year, int month, int day) {
 
 // A list in the heap, in reading order.
 class SortedList : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { startPlatformForTests(); }
     void TearDown() override { freeList(list); }
 
@@ -41,7 +41,8 @@ protected:
 
     std::vector<std::string> names(bool ascending = true) const {
         std::vector<std::string> out;
-        for (int n = 1; n <= list.count; ++n) out.push_back(entryName(*entryAt(list, ascending, n)));
+        for (int n = 1; n <= list.count; ++n)
+            out.push_back(entryName(*entryAt(list, ascending, n)));
         return out;
     }
 
@@ -51,8 +52,8 @@ protected:
 using Names = std::vector<std::string>;
 
 const std::vector<EntryRow> mixed = {
-    {"..", "", 0, 0, 0x10},       {"ZULU", "", 0, 0, 0x10},     {"ALPHA", "", 0, 0, 0x10},
-    {"README", "TXT", 10, 0, 0x20}, {"10", "DAT", 30, 0, 0x20}, {"MAKEFILE", "", 20, 0, 0x20},
+    {"..", "", 0, 0, 0x10},         {"ZULU", "", 0, 0, 0x10},    {"ALPHA", "", 0, 0, 0x10},
+    {"README", "TXT", 10, 0, 0x20}, {"10", "DAT", 30, 0, 0x20},  {"MAKEFILE", "", 20, 0, 0x20},
     {"BETA", "C", 40, 0, 0x20},     {"ALPHA", "C", 50, 0, 0x20}, {"ALPHA", "", 60, 0, 0x20},
 };
 
@@ -78,13 +79,14 @@ TEST_F(SortedList, DosOrderComesBackAfterAnotherOrder) {
     ASSERT_NE(names(), reading);
     sortList(list, sortDos);
     EXPECT_EQ(names(), reading);
-    for (int n = 1; n <= list.count; ++n) EXPECT_EQ(entryAt(list, true, n)->dosIndex, n);
+    for (int n = 1; n <= list.count; ++n)
+        EXPECT_EQ(entryAt(list, true, n)->dosIndex, n);
 }
 
 TEST_F(SortedList, DescendingDosOrderShowsFilesFirstInReverse) {
     fill(mixed);
-    EXPECT_EQ(names(false), (Names{"ALPHA", "ALPHA.C", "BETA.C", "MAKEFILE", "10.DAT",
-                                   "README.TXT", "ALPHA", "ZULU", ".."}));
+    EXPECT_EQ(names(false), (Names{"ALPHA", "ALPHA.C", "BETA.C", "MAKEFILE", "10.DAT", "README.TXT",
+                                   "ALPHA", "ZULU", ".."}));
 }
 
 TEST_F(SortedList, ADateFrom2044OnSortsFirst) {
@@ -99,7 +101,8 @@ TEST_F(SortedList, ADateFrom2044OnSortsFirst) {
 TEST_F(SortedList, TheSameKeyTwiceLeavesTheOrderAsItWas) {
     std::vector<EntryRow> rows;
     static const char* tags[] = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L"};
-    for (int i = 0; i < 12; ++i) rows.push_back({tags[i], "", (i * 7) % 3, 0, 0x20});
+    for (int i = 0; i < 12; ++i)
+        rows.push_back({tags[i], "", (i * 7) % 3, 0, 0x20});
     fill(rows);
     for (std::uint8_t key : {sortSize, sortName, sortExt, sortTime}) {
         sortList(list, key);
@@ -115,10 +118,12 @@ TEST_F(SortedList, ExchangesDataAndKeepsTheLinks) {
         rows.push_back({"F", "", std::int32_t((i * 7919) % 1009), std::uint32_t(i), 0x20});
     fill(rows);
     std::vector<FileEntry*> links;
-    for (FileEntry* e = list.head; e; e = e->next) links.push_back(e);
+    for (FileEntry* e = list.head; e; e = e->next)
+        links.push_back(e);
     sortList(list, sortSize);
     std::vector<FileEntry*> after;
-    for (FileEntry* e = list.head; e; e = e->next) after.push_back(e);
+    for (FileEntry* e = list.head; e; e = e->next)
+        after.push_back(e);
     EXPECT_EQ(after, links);
     for (FileEntry* e = list.head; e && e->next; e = e->next)
         ASSERT_LE(e->size, e->next->size) << "at dosIndex " << e->dosIndex;
@@ -142,15 +147,15 @@ TEST(EntryAfter, ComparesByTheKeyOnly) {
     const CompareCase cases[] = {
         {{"B", "", 0, 0, 0}, {"A", "", 0, 0, 0}, sortName, true},
         {{"A", "", 0, 0, 0}, {"A", "", 0, 0, 0}, sortName, false},
-        {{"AB", "", 0, 0, 0}, {"A", "", 0, 0, 0}, sortName, true},     // a longer name after its start
+        {{"AB", "", 0, 0, 0}, {"A", "", 0, 0, 0}, sortName, true}, // a longer name after its start
         {{"A", "B", 0, 0, 0}, {"A", "A", 0, 0, 0}, sortName, true},
         {{"A", "B", 0, 0, 0}, {"B", "A", 0, 0, 0}, sortExt, true},
         {{"B", "A", 0, 0, 0}, {"A", "A", 0, 0, 0}, sortExt, true},
-        {{"\x80", "", 0, 0, 0}, {"Z", "", 0, 0, 0}, sortName, true},   // bytes compare unsigned
+        {{"\x80", "", 0, 0, 0}, {"Z", "", 0, 0, 0}, sortName, true}, // bytes compare unsigned
         {{"A", "", 2, 0, 0}, {"A", "", 1, 0, 0}, sortSize, true},
         {{"A", "", 1, 0, 0}, {"A", "", 1, 0, 0}, sortSize, false},
         {{"A", "", 0, 0x80000000u, 0}, {"A", "", 0, 1, 0}, sortTime, false},
-        {{"B", "", 9, 9, 0}, {"A", "", 0, 0, 0}, 6, false},           // no such key: nothing moves
+        {{"B", "", 9, 9, 0}, {"A", "", 0, 0, 0}, 6, false}, // no such key: nothing moves
     };
     for (const CompareCase& c : cases) {
         FileEntry a, b;

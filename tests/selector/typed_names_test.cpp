@@ -20,7 +20,7 @@ TEST_F(TypedNames, APlainNameIsChosenInTheListedDirectory) {
     } cases[] = {
         {{"n", "ew.txt\r"}, "D:\\NEW.TXT"},
         {{keys::enter, "n", "ew.txt\r"}, "D:\\SUB\\NEW.TXT"},
-        {{"c", ":\\tmp\\x.txt\r"}, "C:\\TMP\\X.TXT"},       // a directory part: as typed
+        {{"c", ":\\tmp\\x.txt\r"}, "C:\\TMP\\X.TXT"}, // a directory part: as typed
         {{"s", "ub\\y.txt\r"}, "SUB\\Y.TXT"},
         {{"e", ":x.txt\r"}, "E:X.TXT"},
         {{"a", ".zip\r"}, "D:\\A.ZIP"},
