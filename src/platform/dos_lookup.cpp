@@ -95,6 +95,8 @@ DosDevice deviceOf(std::string_view path) {
     path = path.substr(0, path.find('\0'));
     std::string_view name = path.substr(std::size_t(lastSeparator(path)));
     if (name.size() >= 2 && name[1] == ':') name.remove_prefix(2);
+    // As on DOS, a device answers to its name whatever extension follows it: NUL.TXT is NUL.
+    name = name.substr(0, name.find('.'));
     if (sameIgnoringCase(name, "NUL")) return DosDevice::nul;
     if (sameIgnoringCase(name, "EMMXXXX0")) return DosDevice::ems;
     return DosDevice::none;

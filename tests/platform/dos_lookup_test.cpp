@@ -154,8 +154,10 @@ TEST_F(DosLookup, placesHandedDownByAParentLeadThroughEqualDosNames) {
 }
 
 TEST_F(DosLookup, theNullDeviceIsFoundInAnyDirectory) {
-    for (const char* path : {"NUL", "nul", "C:\\NOWHERE\\NUL", "SUB/NUL"})
+    for (const char* path : {"NUL", "nul", "C:\\NOWHERE\\NUL", "SUB/NUL", "nul.", "NUL.TXT", "sub\\nul.out"})
         EXPECT_EQ(hostPathOf(path).value, "/dev/null") << path;
+    for (const char* path : {"NULL", "NUL_.TXT", "..", "."})
+        EXPECT_NE(hostPathOf(path).value, "/dev/null") << path;
 }
 
 } // namespace
