@@ -46,9 +46,6 @@ run:
 	cp examples/dipole.txt $(DEMO)/
 	cd $(DEMO) && PAKPOST=$(DEMO) $(CURDIR)/$(BUILD)/pakpost
 
-clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(DEMO)
-
 # Each fuzz target starts from its seeds in fuzz/corpus/<target>/ and keeps what it finds
 # in build-fuzz/corpus/<target>/; a crashing input is written to build-fuzz/.
 FUZZ_BUILD   := build-fuzz
@@ -62,3 +59,6 @@ fuzz:
 	  $(FUZZ_BUILD)/fuzz/fuzz_$$t -max_total_time=$(FUZZ_TIME) -print_final_stats=1 \
 	    -artifact_prefix=$(FUZZ_BUILD)/$$t- $(FUZZ_BUILD)/corpus/$$t fuzz/corpus/$$t || exit 1; \
 	done
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(DEMO)
