@@ -1,37 +1,37 @@
 // Encoding speed of whole parts, in megabytes of input per second. Files are read and written
 // once per part, so this is what bounds the encoder on any ordinary disk.
-#include "part_plan.hpp"
-#include "part_text.hpp"
-
 #include <benchmark/benchmark.h>
 
 #include <random>
 #include <vector>
 
+#include "part_plan.h"
+#include "part_text.h"
+
 namespace {
 
 using namespace pakpost::encoder;
 
-std::vector<std::uint8_t> random_input(std::size_t size) {
+std::vector<std::uint8_t> randomInput(std::size_t size) {
     std::mt19937 generator(42);
     std::vector<std::uint8_t> bytes(size);
-    for (auto &b : bytes)
+    for (auto& b : bytes)
         b = static_cast<std::uint8_t>(generator());
     return bytes;
 }
 
 // Arg: the -sb value; 0 gives the largest parts the format allows.
-void BM_RenderPart(benchmark::State &state) {
-    const std::uint64_t file_size = 1000000; // within 255 parts for both part sizes
-    const PartPlan plan = plan_parts(file_size, static_cast<std::uint64_t>(state.range(0))).plan;
-    const JobFacts job = make_job_facts("FILE.ZIP", plan, 0x1E6570E0, std::string("/EX"));
-    const std::vector<std::uint8_t> input = random_input(plan.part_bytes);
+void BM_RenderPart(benchmark::State& state) {
+    const std::uint64_t fileSize = 1000000; // within 255 parts for both part sizes
+    const PartPlan plan = planParts(fileSize, static_cast<std::uint64_t>(state.range(0))).plan;
+    const JobFacts job = makeJobFacts("FILE.ZIP", plan, 0x1E6570E0, std::string("/EX"));
+    const std::vector<std::uint8_t> input = randomInput(plan.partBytes);
     std::string text;
     for (auto _ : state) {
-        render_part(job, 2, input, text);
+        renderPart(job, 2, input, text);
         benchmark::DoNotOptimize(text.data());
     }
-    const double bytes = static_cast<double>(state.iterations()) * plan.part_bytes;
+    const double bytes = static_cast<double>(state.iterations()) * plan.partBytes;
     state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
     state.counters["input_MB/s"] = benchmark::Counter(bytes / 1e6, benchmark::Counter::kIsRate);
 }

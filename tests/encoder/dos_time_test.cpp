@@ -1,5 +1,5 @@
 // Packing of times the samples do not show: two-second steps and years DOS cannot hold.
-#include "dos_time.hpp"
+#include "dos_time.h"
 
 #include <gtest/gtest.h>
 
@@ -30,9 +30,9 @@ TEST(DosTime, Packing) {
         {at(2107, 12, 31, 23, 59, 58), 0xFF9FBF7D},
         {at(2150, 1, 1, 0, 0, 0), 0xFF9FBF7D}, // after: its last
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.when.tm_year + 1900);
-        EXPECT_EQ(dos_time_from_tm(c.when), c.packed);
+        EXPECT_EQ(dosTimeFromTm(c.when), c.packed);
     }
 }
 

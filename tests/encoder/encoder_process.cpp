@@ -1,4 +1,4 @@
-#include "encoder_process.hpp"
+#include "encoder_process.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -12,34 +12,33 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char **environ;
+extern char** environ;
 
-namespace encoder_test {
+namespace encoderTest {
 namespace {
 
 // Everything the child needs is built before fork, so the child only calls async-safe functions.
-std::vector<std::string> child_environment() {
+std::vector<std::string> childEnvironment() {
     std::vector<std::string> env;
-    for (char **e = environ; *e != nullptr; ++e)
-        if (std::string_view(*e).substr(0, 3) != "TZ=")
-            env.emplace_back(*e);
+    for (char** e = environ; *e != nullptr; ++e)
+        if (std::string_view(*e).substr(0, 3) != "TZ=") env.emplace_back(*e);
     env.emplace_back("TZ=UTC");
     return env;
 }
 
-std::vector<char *> pointers(std::vector<std::string> &strings) {
-    std::vector<char *> out;
-    for (std::string &s : strings)
+std::vector<char*> pointers(std::vector<std::string>& strings) {
+    std::vector<char*> out;
+    for (std::string& s : strings)
         out.push_back(s.data());
     out.push_back(nullptr);
     return out;
 }
 
-[[noreturn]] void exec_child(const fs::path &cwd, const fs::path &out, const fs::path &err,
-                             char **argv, char **envp) {
-    const int out_fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int err_fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (out_fd < 0 || err_fd < 0 || ::dup2(out_fd, 1) < 0 || ::dup2(err_fd, 2) < 0 ||
+[[noreturn]] void execChild(const fs::path& cwd, const fs::path& out, const fs::path& err,
+                            char** argv, char** envp) {
+    const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (outFd < 0 || errFd < 0 || ::dup2(outFd, 1) < 0 || ::dup2(errFd, 2) < 0 ||
         ::chdir(cwd.c_str()) != 0)
         ::_exit(126);
     ::execve(ENCODER_PATH, argv, envp);
@@ -50,8 +49,7 @@ std::vector<char *> pointers(std::vector<std::string> &strings) {
 
 TempDir::TempDir() {
     std::string pattern = (fs::temp_directory_path() / "encoder_test.XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr)
-        std::abort();
+    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
     path = pattern;
 }
 
@@ -60,38 +58,37 @@ TempDir::~TempDir() {
     fs::remove_all(path, ignored);
 }
 
-RunResult run_encoder(const fs::path &cwd, const std::vector<std::string> &args) {
+RunResult runEncoder(const fs::path& cwd, const std::vector<std::string>& args) {
     TempDir capture;
     const fs::path out = capture.path / "stdout";
     const fs::path err = capture.path / "stderr";
-    std::vector<std::string> argv_strings{ENCODER_PATH};
-    argv_strings.insert(argv_strings.end(), args.begin(), args.end());
-    std::vector<std::string> env_strings = child_environment();
-    std::vector<char *> argv = pointers(argv_strings);
-    std::vector<char *> envp = pointers(env_strings);
+    std::vector<std::string> argvStrings{ENCODER_PATH};
+    argvStrings.insert(argvStrings.end(), args.begin(), args.end());
+    std::vector<std::string> envStrings = childEnvironment();
+    std::vector<char*> argv = pointers(argvStrings);
+    std::vector<char*> envp = pointers(envStrings);
 
     const pid_t pid = ::fork();
-    if (pid == 0)
-        exec_child(cwd, out, err, argv.data(), envp.data());
-    int wait_status = 0;
+    if (pid == 0) execChild(cwd, out, err, argv.data(), envp.data());
+    int waitStatus = 0;
     RunResult result;
-    if (pid > 0 && ::waitpid(pid, &wait_status, 0) == pid && WIFEXITED(wait_status))
-        result.status = WEXITSTATUS(wait_status);
-    result.out = read_file(out);
-    result.err = read_file(err);
+    if (pid > 0 && ::waitpid(pid, &waitStatus, 0) == pid && WIFEXITED(waitStatus))
+        result.status = WEXITSTATUS(waitStatus);
+    result.out = readFile(out);
+    result.err = readFile(err);
     return result;
 }
 
-std::string read_file(const fs::path &path) {
+std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void write_file(const fs::path &path, const std::string &bytes) {
+void writeFile(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-void set_sample_mtime(const fs::path &path) {
+void setSampleMtime(const fs::path& path) {
     std::tm when{};
     when.tm_year = 1995 - 1900;
     when.tm_mon = 3 - 1;
@@ -102,20 +99,20 @@ void set_sample_mtime(const fs::path &path) {
     ::utimensat(AT_FDCWD, path.c_str(), times, 0);
 }
 
-std::vector<std::string> file_names(const fs::path &dir) {
+std::vector<std::string> fileNames(const fs::path& dir) {
     std::vector<std::string> names;
-    for (const auto &entry : fs::directory_iterator(dir))
+    for (const auto& entry : fs::directory_iterator(dir))
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
 
-std::string random_bytes(std::size_t size, unsigned seed) {
+std::string randomBytes(std::size_t size, unsigned seed) {
     std::mt19937 generator(seed);
     std::string bytes(size, '\0');
-    for (char &c : bytes)
+    for (char& c : bytes)
         c = static_cast<char>(generator() & 0xFF);
     return bytes;
 }
 
-} // namespace encoder_test
+} // namespace encoderTest

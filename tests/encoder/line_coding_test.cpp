@@ -1,28 +1,30 @@
 // The samples stop at 68 lines a part; parts run to 512, so the line number in the check must
 // keep all nine bits.
-#include "code_table.hpp"
-#include "line_coding.hpp"
+#include "line_coding.h"
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
-#include <gtest/gtest.h>
+
+#include "code_table.h"
 
 namespace pakpost::encoder {
 namespace {
 
-unsigned digit_of(char c) {
-    return static_cast<unsigned>(std::find(kCodeTable.begin(), kCodeTable.end(), c) -
-                                 kCodeTable.begin());
+unsigned digitOf(char c) {
+    return static_cast<unsigned>(std::find(codeTable.begin(), codeTable.end(), c) -
+                                 codeTable.begin());
 }
 
-TEST(CodeLine, CheckCarriesTheFullLineNumber) {
-    const std::array<std::uint8_t, kLineBytes> bytes{};
-    std::array<char, kLineLength> line;
+TEST(LineCoding, CheckCarriesTheFullLineNumber) {
+    const std::array<std::uint8_t, lineBytes> bytes{};
+    std::array<char, lineLength> line;
     for (unsigned number : {0u, 255u, 256u, 300u, 511u}) {
         SCOPED_TRACE(number);
-        encode_code_line(bytes, number, line);
-        const unsigned check = digit_of(line[64]) + digit_of(line[65]) * kCodeBase +
-                               digit_of(line[66]) * kCodeBase * kCodeBase;
+        encodeCodeLine(bytes, number, line);
+        const unsigned check = digitOf(line[64]) + digitOf(line[65]) * codeBase +
+                               digitOf(line[66]) * codeBase * codeBase;
         EXPECT_EQ(check >> 14, number);
     }
 }

@@ -1,5 +1,5 @@
 // Name rules the samples do not reach: several dots, no dot, bytes outside ASCII, long names.
-#include "names.hpp"
+#include "names.h"
 
 #include <gtest/gtest.h>
 
@@ -7,13 +7,13 @@ namespace pakpost::encoder {
 namespace {
 
 struct NameCase {
-    const char *source;
-    const char *one_part_file;
-    const char *first_of_many;
-    const char *header;
+    const char* source;
+    const char* onePartFile;
+    const char* firstOfMany;
+    const char* header;
 };
 
-const NameCase kNameCases[] = {
+const NameCase nameCases[] = {
     {"my.file.tar.gz", "my_file_.7pl", "my_file_.p01", "MY_FILE_.GZ"},
     {"ab.c.d", "ab_c.7pl", "ab_c.p01", "AB_C.D"},
     {"antenna design v2.zip", "antenna_.7pl", "antenna_.p01", "ANTENNA_.ZIP"},
@@ -25,25 +25,25 @@ const NameCase kNameCases[] = {
 };
 
 TEST(Names, PartAndHeaderNames) {
-    for (const NameCase &c : kNameCases) {
+    for (const NameCase& c : nameCases) {
         SCOPED_TRACE(c.source);
-        const PartNames names = part_names(c.source);
-        EXPECT_EQ(part_file_name(names, 1, 1), c.one_part_file);
-        EXPECT_EQ(part_file_name(names, 1, 2), c.first_of_many);
-        EXPECT_EQ(header_name(names), c.header);
+        const PartNames names = partNames(c.source);
+        EXPECT_EQ(partFileName(names, 1, 1), c.onePartFile);
+        EXPECT_EQ(partFileName(names, 1, 2), c.firstOfMany);
+        EXPECT_EQ(headerName(names), c.header);
     }
 }
 
 TEST(Names, PartNumbersAreTwoHexDigits) {
-    const PartNames names = part_names("x.bin");
-    EXPECT_EQ(part_file_name(names, 255, 255), "x.pff");
-    EXPECT_EQ(stop_name(names, 171, 255), "X.PAB/FF");
-    EXPECT_EQ(stop_name(names, 1, 1), "X.7PL");
+    const PartNames names = partNames("x.bin");
+    EXPECT_EQ(partFileName(names, 255, 255), "x.pff");
+    EXPECT_EQ(stopName(names, 171, 255), "X.PAB/FF");
+    EXPECT_EQ(stopName(names, 1, 1), "X.7PL");
 }
 
 TEST(Names, BaseNameDropsTheDirectory) {
-    EXPECT_EQ(base_name("../in/My Report (v2).tar.gz"), "My Report (v2).tar.gz");
-    EXPECT_EQ(base_name("plain"), "plain");
+    EXPECT_EQ(baseName("../in/My Report (v2).tar.gz"), "My Report (v2).tar.gz");
+    EXPECT_EQ(baseName("plain"), "plain");
 }
 
 TEST(Names, NameLineCutsLongNamesToSixty) {
@@ -60,9 +60,9 @@ TEST(Names, NameLineCutsLongNamesToSixty) {
         {"Mixed Case " + std::string(50, '-') + ".Tar",
          "Mixed Case " + std::string(45, '-') + ".Tar"},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.source);
-        EXPECT_EQ(name_line_name(c.source), c.carried);
+        EXPECT_EQ(nameLineName(c.source), c.carried);
     }
 }
 

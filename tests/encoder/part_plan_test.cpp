@@ -1,5 +1,5 @@
 // Part sizes away from the -sb 5000 the samples use: no limit, tiny limits, the 512-line cap.
-#include "part_plan.hpp"
+#include "part_plan.h"
 
 #include <gtest/gtest.h>
 
@@ -7,16 +7,16 @@ namespace pakpost::encoder {
 namespace {
 
 struct PlanCase {
-    const char *what;
+    const char* what;
     std::uint64_t size;
-    std::uint64_t size_option;
-    std::uint32_t part_bytes;
-    std::uint32_t lines_per_part;
+    std::uint64_t sizeOption;
+    std::uint32_t partBytes;
+    std::uint32_t linesPerPart;
     std::uint32_t parts;
-    std::uint32_t last_lines;
+    std::uint32_t lastLines;
 };
 
-const PlanCase kPlanCases[] = {
+const PlanCase planCases[] = {
     {"no -sb: one part up to the cap", 1000, 0, 1000, 17, 1, 17},
     {"no -sb: capped at 512 lines", 100000, 0, 31744, 512, 4, 77},
     {"huge -sb: capped as well", 1000000, 1000000000, 31744, 512, 32, 258},
@@ -29,23 +29,23 @@ const PlanCase kPlanCases[] = {
 };
 
 TEST(PartPlan, SizesAndCounts) {
-    for (const PlanCase &c : kPlanCases) {
+    for (const PlanCase& c : planCases) {
         SCOPED_TRACE(c.what);
-        const PlanResult result = plan_parts(c.size, c.size_option);
+        const PlanResult result = planParts(c.size, c.sizeOption);
         ASSERT_EQ(result.error, PlanError::none);
-        EXPECT_EQ(result.plan.part_bytes, c.part_bytes);
-        EXPECT_EQ(result.plan.lines_per_part, c.lines_per_part);
+        EXPECT_EQ(result.plan.partBytes, c.partBytes);
+        EXPECT_EQ(result.plan.linesPerPart, c.linesPerPart);
         EXPECT_EQ(result.plan.parts, c.parts);
-        EXPECT_EQ(part_lines(result.plan, c.parts), c.last_lines);
-        EXPECT_EQ(part_offset(result.plan, c.parts) + part_length(result.plan, c.parts), c.size);
+        EXPECT_EQ(partLines(result.plan, c.parts), c.lastLines);
+        EXPECT_EQ(partOffset(result.plan, c.parts) + partLength(result.plan, c.parts), c.size);
     }
 }
 
 TEST(PartPlan, Errors) {
-    EXPECT_EQ(plan_parts(0, 5000).error, PlanError::empty_file);
-    EXPECT_EQ(plan_parts(255 * 31744, 0).error, PlanError::none);
-    EXPECT_EQ(plan_parts(255 * 31744 + 1, 0).error, PlanError::too_many_parts);
-    EXPECT_EQ(plan_parts(std::uint64_t{1} << 40, 0).error, PlanError::too_many_parts);
+    EXPECT_EQ(planParts(0, 5000).error, PlanError::emptyFile);
+    EXPECT_EQ(planParts(255 * 31744, 0).error, PlanError::none);
+    EXPECT_EQ(planParts(255 * 31744 + 1, 0).error, PlanError::tooManyParts);
+    EXPECT_EQ(planParts(std::uint64_t{1} << 40, 0).error, PlanError::tooManyParts);
 }
 
 } // namespace

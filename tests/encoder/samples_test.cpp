@@ -1,17 +1,20 @@
 // The encoder against parts recorded from a real one: same names, same bytes, nothing extra.
-#include "encoder_process.hpp"
-
 #include <gtest/gtest.h>
 
-namespace encoder_test {
+#include <algorithm>
+#include <cctype>
+
+#include "encoder_process.h"
+
+namespace encoderTest {
 namespace {
 
-const fs::path kSamples = ENCODER_SAMPLES_DIR;
+const fs::path samplesDir = ENCODER_SAMPLES_DIR;
 
-std::vector<std::string> sample_folders() {
+std::vector<std::string> sampleFolders() {
     std::vector<std::string> folders;
     std::error_code missing;
-    for (const auto &entry : fs::directory_iterator(kSamples, missing))
+    for (const auto& entry : fs::directory_iterator(samplesDir, missing))
         if (fs::is_directory(entry.path() / "input") && fs::is_directory(entry.path() / "expected"))
             folders.push_back(entry.path().filename().string());
     std::sort(folders.begin(), folders.end());
@@ -19,22 +22,21 @@ std::vector<std::string> sample_folders() {
 }
 
 // Reports the first differing byte, so a failure points at the line to look at.
-void expect_same_bytes(const fs::path &expected, const fs::path &actual) {
-    const std::string want = read_file(expected);
-    const std::string got = read_file(actual);
+void expectSameBytes(const fs::path& expected, const fs::path& actual) {
+    const std::string want = readFile(expected);
+    const std::string got = readFile(actual);
     const auto diff = std::mismatch(want.begin(), want.end(), got.begin(), got.end());
-    if (diff.first == want.end() && diff.second == got.end())
-        return;
+    if (diff.first == want.end() && diff.second == got.end()) return;
     const auto at = diff.first - want.begin();
     ADD_FAILURE() << actual.filename() << " differs at byte " << at << ", line "
                   << std::count(want.begin(), want.begin() + at, '\n') + 1 << " (sizes "
                   << want.size() << " and " << got.size() << ")";
 }
 
-void expect_same_files(const fs::path &expected, const fs::path &actual) {
-    ASSERT_EQ(file_names(expected), file_names(actual));
-    for (const std::string &name : file_names(expected))
-        expect_same_bytes(expected / name, actual / name);
+void expectSameFiles(const fs::path& expected, const fs::path& actual) {
+    ASSERT_EQ(fileNames(expected), fileNames(actual));
+    for (const std::string& name : fileNames(expected))
+        expectSameBytes(expected / name, actual / name);
 }
 
 // Lays out work/in/NAME and an empty work/out, the way the samples were recorded.
@@ -44,12 +46,12 @@ struct SampleRun {
     fs::path out = work.path / "out";
     std::string source;
 
-    explicit SampleRun(const std::string &folder) {
+    explicit SampleRun(const std::string& folder) {
         fs::create_directories(in);
         fs::create_directories(out);
-        for (const auto &entry : fs::directory_iterator(kSamples / folder / "input")) {
+        for (const auto& entry : fs::directory_iterator(samplesDir / folder / "input")) {
             fs::copy_file(entry.path(), in / entry.path().filename());
-            set_sample_mtime(in / entry.path().filename());
+            setSampleMtime(in / entry.path().filename());
             source = entry.path().filename().string();
         }
     }
@@ -60,24 +62,31 @@ class SampleTest : public ::testing::TestWithParam<std::string> {};
 TEST_P(SampleTest, WritesTheExpectedPartsIntoTheCurrentDirectory) {
     SampleRun run(GetParam());
     const RunResult result =
-        run_encoder(run.out, {"../in/" + run.source, "-y", "-t", "/EX", "-sb", "5000"});
+        runEncoder(run.out, {"../in/" + run.source, "-y", "-t", "/EX", "-sb", "5000"});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_NE(result.out.find("Encoded '"), std::string::npos) << result.out;
-    expect_same_files(kSamples / GetParam() / "expected", run.out);
-    EXPECT_EQ(file_names(run.in), std::vector<std::string>{run.source});
+    expectSameFiles(samplesDir / GetParam() / "expected", run.out);
+    EXPECT_EQ(fileNames(run.in), std::vector<std::string>{run.source});
 }
 
-std::string test_name(const ::testing::TestParamInfo<std::string> &info) {
-    std::string name = info.param;
-    std::replace(name.begin(), name.end(), '-', '_');
+// A test name in the style of the others: the folder "five-parts" runs as FiveParts.
+std::string testName(const ::testing::TestParamInfo<std::string>& info) {
+    std::string name;
+    bool wordStarts = true;
+    for (char c : info.param) {
+        if (c == '-') {
+            wordStarts = true;
+            continue;
+        }
+        name += wordStarts ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+        wordStarts = false;
+    }
     return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Samples, SampleTest, ::testing::ValuesIn(sample_folders()), test_name);
+INSTANTIATE_TEST_SUITE_P(Samples, SampleTest, ::testing::ValuesIn(sampleFolders()), testName);
 
-TEST(Samples, AreAllThere) {
-    EXPECT_GE(sample_folders().size(), 5u) << kSamples;
-}
+TEST(Samples, AreAllThere) { EXPECT_GE(sampleFolders().size(), 5u) << samplesDir; }
 
 TEST(Samples, OptionsMayComeInAnyOrder) {
     const std::vector<std::vector<std::string>> orders = {
@@ -89,10 +98,10 @@ TEST(Samples, OptionsMayComeInAnyOrder) {
         SampleRun run("five-parts");
         std::replace(args.begin(), args.end(), std::string("SOURCE"), "../in/" + run.source);
         SCOPED_TRACE(::testing::PrintToString(args));
-        EXPECT_EQ(run_encoder(run.out, args).status, 0);
-        expect_same_files(kSamples / "five-parts" / "expected", run.out);
+        EXPECT_EQ(runEncoder(run.out, args).status, 0);
+        expectSameFiles(samplesDir / "five-parts" / "expected", run.out);
     }
 }
 
 } // namespace
-} // namespace encoder_test
+} // namespace encoderTest

@@ -1,35 +1,32 @@
-#include "dos_time.hpp"
+#include "dos_time.h"
 
 namespace pakpost::encoder {
 namespace {
 
-constexpr int kFirstYear = 1980;
-constexpr int kLastYear = 2107;
+constexpr int firstYear = 1980;
+constexpr int lastYear = 2107;
 
 std::uint32_t pack(int year, int month, int day, int hour, int minute, int second) {
-    const auto date = static_cast<std::uint32_t>((year - kFirstYear) * 512 + month * 32 + day);
+    const auto date = static_cast<std::uint32_t>((year - firstYear) * 512 + month * 32 + day);
     const auto time = static_cast<std::uint32_t>(hour * 2048 + minute * 32 + second / 2);
     return date << 16 | time;
 }
 
 } // namespace
 
-std::uint32_t dos_time_from_tm(const std::tm &local) {
+std::uint32_t dosTimeFromTm(const std::tm& local) {
     const int year = local.tm_year + 1900;
-    if (year < kFirstYear)
-        return pack(kFirstYear, 1, 1, 0, 0, 0);
-    if (year > kLastYear)
-        return pack(kLastYear, 12, 31, 23, 59, 58);
+    if (year < firstYear) return pack(firstYear, 1, 1, 0, 0, 0);
+    if (year > lastYear) return pack(lastYear, 12, 31, 23, 59, 58);
     // A leap second (60) would spill into the minute field.
     const int second = local.tm_sec > 59 ? 59 : local.tm_sec;
     return pack(year, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, second);
 }
 
-std::uint32_t dos_time_of(std::time_t when) {
+std::uint32_t dosTimeOf(std::time_t when) {
     std::tm local{};
-    if (localtime_r(&when, &local) == nullptr)
-        return pack(kFirstYear, 1, 1, 0, 0, 0);
-    return dos_time_from_tm(local);
+    if (localtime_r(&when, &local) == nullptr) return pack(firstYear, 1, 1, 0, 0, 0);
+    return dosTimeFromTm(local);
 }
 
 } // namespace pakpost::encoder

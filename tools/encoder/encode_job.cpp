@@ -1,9 +1,4 @@
-#include "encode_job.hpp"
-
-#include "dos_time.hpp"
-#include "part_plan.hpp"
-#include "part_text.hpp"
-#include "posix_file.hpp"
+#include "encode_job.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -14,54 +9,56 @@
 #include <unistd.h>
 #include <vector>
 
+#include "dos_time.h"
+#include "part_plan.h"
+#include "part_text.h"
+#include "posix_file.h"
+
 namespace pakpost::encoder {
 namespace {
 
-// Closes the source on every way out of run_encoder.
+// Closes the source on every way out of runEncoder.
 struct SourceFile {
     int fd = -1;
     struct stat info {};
     ~SourceFile() {
-        if (fd >= 0)
-            ::close(fd);
+        if (fd >= 0) ::close(fd);
     }
 };
 
-void complain(const std::string &what) {
-    std::fprintf(stderr, "7plus: %s\n", what.c_str());
-}
+void complain(const std::string& what) { std::fprintf(stderr, "7plus: %s\n", what.c_str()); }
 
-int open_source(const std::string &path, SourceFile &source) {
+int openSource(const std::string& path, SourceFile& source) {
     source.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (source.fd < 0 && (errno == ENOENT || errno == ENOTDIR)) {
         std::printf("'%s' not found. Break.\n", path.c_str());
-        return kExitNotFound;
+        return exitNotFound;
     }
     if (source.fd < 0) {
         complain("cannot open '" + path + "': " + std::strerror(errno));
-        return kExitFailed;
+        return exitFailed;
     }
     if (::fstat(source.fd, &source.info) != 0 || !S_ISREG(source.info.st_mode)) {
         complain("'" + path + "' is not a regular file");
-        return kExitFailed;
+        return exitFailed;
     }
-    return kExitOk;
+    return exitOk;
 }
 
-bool report_plan_error(PlanError error, const std::string &path) {
-    if (error == PlanError::empty_file)
+bool reportPlanError(PlanError error, const std::string& path) {
+    if (error == PlanError::emptyFile)
         complain("'" + path + "' is empty; there is nothing to encode");
-    if (error == PlanError::too_many_parts)
+    if (error == PlanError::tooManyParts)
         complain("'" + path + "' would need more than 255 parts; give a larger -sb");
     return error != PlanError::none;
 }
 
 // With the source in the current directory a part could carry its very name (data.p01);
 // writing that part would empty the source before the rest of it is read.
-bool parts_clash_with_source(const JobFacts &job, const struct stat &source) {
+bool partsClashWithSource(const JobFacts& job, const struct stat& source) {
     for (unsigned part = 1; part <= job.plan.parts; ++part) {
         struct stat target {};
-        const std::string name = part_file_name(job.names, part, job.plan.parts);
+        const std::string name = partFileName(job.names, part, job.plan.parts);
         if (::stat(name.c_str(), &target) == 0 && target.st_dev == source.st_dev &&
             target.st_ino == source.st_ino) {
             complain("part '" + name + "' would overwrite the source file; run elsewhere");
@@ -71,27 +68,27 @@ bool parts_clash_with_source(const JobFacts &job, const struct stat &source) {
     return false;
 }
 
-void remove_parts(const std::vector<std::string> &written) {
-    for (const std::string &name : written)
+void removeParts(const std::vector<std::string>& written) {
+    for (const std::string& name : written)
         ::unlink(name.c_str());
 }
 
 // One part at a time, so memory stays at one part however large the file.
-bool write_parts(const JobFacts &job, int fd, std::vector<std::string> &written) {
-    std::vector<std::uint8_t> bytes(job.plan.part_bytes);
+bool writeParts(const JobFacts& job, int fd, std::vector<std::string>& written) {
+    std::vector<std::uint8_t> bytes(job.plan.partBytes);
     std::string text;
     for (unsigned part = 1; part <= job.plan.parts; ++part) {
-        const std::uint32_t length = part_length(job.plan, part);
-        const long long got = read_fully(fd, bytes.data(), length);
+        const std::uint32_t length = partLength(job.plan, part);
+        const long long got = readFully(fd, bytes.data(), length);
         if (got != static_cast<long long>(length)) {
             complain(got < 0 ? std::string("read error: ") + std::strerror(errno)
                              : std::string("the source file shrank while it was read"));
             return false;
         }
-        render_part(job, part, std::span(bytes.data(), length), text);
+        renderPart(job, part, std::span(bytes.data(), length), text);
         // Listed before writing, so a half-written part is removed with the others.
-        written.push_back(part_file_name(job.names, part, job.plan.parts));
-        if (!write_whole_file(written.back(), text)) {
+        written.push_back(partFileName(job.names, part, job.plan.parts));
+        if (!writeWholeFile(written.back(), text)) {
             complain("cannot write '" + written.back() + "': " + std::strerror(errno));
             return false;
         }
@@ -99,7 +96,7 @@ bool write_parts(const JobFacts &job, int fd, std::vector<std::string> &written)
     return true;
 }
 
-void print_done(const std::vector<std::string> &written) {
+void printDone(const std::vector<std::string>& written) {
     std::printf("\n-----------\nEncoding...\n-----------\n\n");
     if (written.size() == 1)
         std::printf("Encoded '%s'.\n", written.front().c_str());
@@ -111,34 +108,31 @@ void print_done(const std::vector<std::string> &written) {
 
 } // namespace
 
-int run_encoder(const Options &options) {
+int runEncoder(const Options& options) {
     if (options.file.empty()) {
         // The encoder users have answers a missing name with 0 as well; callers already
         // look for the parts rather than trust the status here.
         complain("no file given. Usage: 7plus FILE [-y] [-t STRING] [-sb BYTES]");
-        return kExitOk;
+        return exitOk;
     }
     SourceFile source;
-    if (const int status = open_source(options.file, source); status != kExitOk)
-        return status;
+    if (const int status = openSource(options.file, source); status != exitOk) return status;
 
     const PlanResult planned =
-        plan_parts(static_cast<std::uint64_t>(source.info.st_size), options.part_size);
-    if (report_plan_error(planned.error, options.file))
-        return kExitFailed;
+        planParts(static_cast<std::uint64_t>(source.info.st_size), options.partSize);
+    if (reportPlanError(planned.error, options.file)) return exitFailed;
 
-    const JobFacts job = make_job_facts(std::string(base_name(options.file)), planned.plan,
-                                        dos_time_of(source.info.st_mtime), options.terminator);
-    if (parts_clash_with_source(job, source.info))
-        return kExitFailed;
+    const JobFacts job = makeJobFacts(std::string(baseName(options.file)), planned.plan,
+                                      dosTimeOf(source.info.st_mtime), options.terminator);
+    if (partsClashWithSource(job, source.info)) return exitFailed;
 
     std::vector<std::string> written;
-    if (!write_parts(job, source.fd, written)) {
-        remove_parts(written);
-        return kExitFailed;
+    if (!writeParts(job, source.fd, written)) {
+        removeParts(written);
+        return exitFailed;
     }
-    print_done(written);
-    return kExitOk;
+    printDone(written);
+    return exitOk;
 }
 
 } // namespace pakpost::encoder

@@ -1,56 +1,50 @@
-#include "part_plan.hpp"
-
-#include "line_coding.hpp"
+#include "part_plan.h"
 
 #include <algorithm>
+
+#include "line_coding.h"
 
 namespace pakpost::encoder {
 namespace {
 
-constexpr std::uint64_t kPartFileLine = 71; // a code line with room for line ends on the way
-constexpr std::uint64_t kHeaderLines = 2;   // start and stop line of each part
+constexpr std::uint64_t partFileLine = 71; // a code line with room for line ends on the way
+constexpr std::uint64_t headerLines = 2;   // start and stop line of each part
 
-std::uint64_t lines_for(std::uint64_t bytes) {
-    return (bytes + kLineBytes - 1) / kLineBytes;
-}
+std::uint64_t linesFor(std::uint64_t bytes) { return (bytes + lineBytes - 1) / lineBytes; }
 
-std::uint64_t bytes_per_part(std::uint64_t file_size, std::uint64_t size_option) {
-    const std::uint64_t lines = size_option / kPartFileLine;
-    std::uint64_t bytes = lines > kHeaderLines ? (lines - kHeaderLines) * kLineBytes : 0;
-    if (bytes == 0 || bytes > file_size)
-        bytes = file_size;
-    return std::min<std::uint64_t>(bytes, kMaxPartLines * kLineBytes);
+std::uint64_t bytesPerPart(std::uint64_t fileSize, std::uint64_t sizeOption) {
+    const std::uint64_t lines = sizeOption / partFileLine;
+    std::uint64_t bytes = lines > headerLines ? (lines - headerLines) * lineBytes : 0;
+    if (bytes == 0 || bytes > fileSize) bytes = fileSize;
+    return std::min<std::uint64_t>(bytes, maxPartLines * lineBytes);
 }
 
 } // namespace
 
-PlanResult plan_parts(std::uint64_t file_size, std::uint64_t size_option) {
-    if (file_size == 0)
-        return {{}, PlanError::empty_file};
-    const std::uint64_t bytes = bytes_per_part(file_size, size_option);
-    const std::uint64_t parts = (file_size + bytes - 1) / bytes;
-    if (parts > kMaxParts)
-        return {{}, PlanError::too_many_parts};
+PlanResult planParts(std::uint64_t fileSize, std::uint64_t sizeOption) {
+    if (fileSize == 0) return {{}, PlanError::emptyFile};
+    const std::uint64_t bytes = bytesPerPart(fileSize, sizeOption);
+    const std::uint64_t parts = (fileSize + bytes - 1) / bytes;
+    if (parts > maxParts) return {{}, PlanError::tooManyParts};
     PartPlan plan;
-    plan.file_size = file_size;
-    plan.part_bytes = static_cast<std::uint32_t>(bytes);
-    plan.lines_per_part = static_cast<std::uint32_t>(lines_for(bytes));
+    plan.fileSize = fileSize;
+    plan.partBytes = static_cast<std::uint32_t>(bytes);
+    plan.linesPerPart = static_cast<std::uint32_t>(linesFor(bytes));
     plan.parts = static_cast<std::uint32_t>(parts);
     return {plan, PlanError::none};
 }
 
-std::uint64_t part_offset(const PartPlan &plan, unsigned part) {
-    return std::uint64_t{part - 1} * plan.part_bytes;
+std::uint64_t partOffset(const PartPlan& plan, unsigned part) {
+    return std::uint64_t{part - 1} * plan.partBytes;
 }
 
-std::uint32_t part_length(const PartPlan &plan, unsigned part) {
-    if (part < plan.parts)
-        return plan.part_bytes;
-    return static_cast<std::uint32_t>(plan.file_size - part_offset(plan, part));
+std::uint32_t partLength(const PartPlan& plan, unsigned part) {
+    if (part < plan.parts) return plan.partBytes;
+    return static_cast<std::uint32_t>(plan.fileSize - partOffset(plan, part));
 }
 
-std::uint32_t part_lines(const PartPlan &plan, unsigned part) {
-    return static_cast<std::uint32_t>(lines_for(part_length(plan, part)));
+std::uint32_t partLines(const PartPlan& plan, unsigned part) {
+    return static_cast<std::uint32_t>(linesFor(partLength(plan, part)));
 }
 
 } // namespace pakpost::encoder

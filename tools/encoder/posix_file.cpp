@@ -1,4 +1,4 @@
-#include "posix_file.hpp"
+#include "posix_file.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -6,30 +6,25 @@
 
 namespace pakpost::encoder {
 
-long long read_fully(int fd, std::uint8_t *data, std::size_t size) {
+long long readFully(int fd, std::uint8_t* data, std::size_t size) {
     std::size_t done = 0;
     while (done < size) {
         const ssize_t got = ::read(fd, data + done, size - done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return -1;
-        if (got == 0)
-            break;
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return -1;
+        if (got == 0) break;
         done += static_cast<std::size_t>(got);
     }
     return static_cast<long long>(done);
 }
 
-bool write_whole_file(const std::string &path, const std::string &text) {
+bool writeWholeFile(const std::string& path, const std::string& text) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
+    if (fd < 0) return false;
     std::size_t done = 0;
     while (done < text.size()) {
         const ssize_t put = ::write(fd, text.data() + done, text.size() - done);
-        if (put < 0 && errno == EINTR)
-            continue;
+        if (put < 0 && errno == EINTR) continue;
         if (put < 0) {
             const int saved = errno;
             ::close(fd);

@@ -7,9 +7,9 @@ namespace pakpost::encoder {
 
 // A calendar time packed the DOS way: date in the high 16 bits, time in the low 16 bits, with
 // two-second steps. Years outside 1980..2107 cannot be packed and are clamped to the ends.
-std::uint32_t dos_time_from_tm(const std::tm &local);
+std::uint32_t dosTimeFromTm(const std::tm& local);
 
 // The local time of a file time in that form.
-std::uint32_t dos_time_of(std::time_t when);
+std::uint32_t dosTimeOf(std::time_t when);
 
 } // namespace pakpost::encoder

@@ -9,7 +9,7 @@ namespace pakpost::encoder {
 // The command line: 7plus FILE [-y] [-t STRING] [-sb BYTES], options in any order.
 struct Options {
     std::string file;
-    std::uint64_t part_size = 0; // 0: no -sb given
+    std::uint64_t partSize = 0; // 0: no -sb given
     std::optional<std::string> terminator;
 };
 
@@ -18,6 +18,6 @@ struct OptionsResult {
     std::string error; // empty when the command line was understood
 };
 
-OptionsResult parse_options(int argc, const char *const *argv);
+OptionsResult parseOptions(int argc, const char* const* argv);
 
 } // namespace pakpost::encoder

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace encoder_test {
+namespace encoderTest {
 
 namespace fs = std::filesystem;
 
@@ -13,8 +13,8 @@ struct TempDir {
     fs::path path;
     TempDir();
     ~TempDir();
-    TempDir(const TempDir &) = delete;
-    TempDir &operator=(const TempDir &) = delete;
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
 };
 
 struct RunResult {
@@ -24,18 +24,18 @@ struct RunResult {
 };
 
 // Runs the built 7plus as a child process in cwd, with TZ=UTC so the stop-line time is fixed.
-RunResult run_encoder(const fs::path &cwd, const std::vector<std::string> &args);
+RunResult runEncoder(const fs::path& cwd, const std::vector<std::string>& args);
 
-std::string read_file(const fs::path &path);
-void write_file(const fs::path &path, const std::string &bytes);
+std::string readFile(const fs::path& path);
+void writeFile(const fs::path& path, const std::string& bytes);
 
 // 1995-03-05 14:07:00 UTC, the time the expected parts were written with.
-void set_sample_mtime(const fs::path &path);
+void setSampleMtime(const fs::path& path);
 
 // Names of everything in dir, sorted.
-std::vector<std::string> file_names(const fs::path &dir);
+std::vector<std::string> fileNames(const fs::path& dir);
 
 // Bytes of a repeatable pseudo-random file.
-std::string random_bytes(std::size_t size, unsigned seed);
+std::string randomBytes(std::size_t size, unsigned seed);
 
-} // namespace encoder_test
+} // namespace encoderTest

@@ -13,21 +13,21 @@ struct PartNames {
 };
 
 // The part after the last '/'.
-std::string_view base_name(std::string_view path);
+std::string_view baseName(std::string_view path);
 
-PartNames part_names(std::string_view source_name);
+PartNames partNames(std::string_view sourceName);
 
 // "stem.7pl" for a one-part job, "stem.p01" ... "stem.pff" otherwise.
-std::string part_file_name(const PartNames &names, unsigned part, unsigned parts);
+std::string partFileName(const PartNames& names, unsigned part, unsigned parts);
 
 // "STEM.EXT" as the start line shows it.
-std::string header_name(const PartNames &names);
+std::string headerName(const PartNames& names);
 
 // "STEM.P05/0C" or "STEM.7PL", as the stop line shows it.
-std::string stop_name(const PartNames &names, unsigned part, unsigned parts);
+std::string stopName(const PartNames& names, unsigned part, unsigned parts);
 
 // The source name carried by the name line: at most 60 characters, keeping the start of the
 // extension when a long name has to be cut.
-std::string name_line_name(std::string_view source_name);
+std::string nameLineName(std::string_view sourceName);
 
 } // namespace pakpost::encoder
