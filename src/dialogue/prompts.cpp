@@ -17,21 +17,6 @@
 
 namespace {
 
-// Opens the file selector under the file name field, as the file prompt wants it.
-void setSelectorForFilePrompt(int fieldRow) {
-    FileSelectorOptions& o = selectorOptions();
-    o.preferredLeft = 5;
-    o.preferredTop = std::int16_t(fieldRow + 2);
-    o.preferredRows = 15;
-    o.frameStyle = 3;
-    o.startLong = false;
-    o.showHeader = false;
-    o.attrMask = 0x31;
-    o.shortColumns = 5;
-    o.zoomBottomRow = 25;
-    o.allowEscape = o.allowHelp = o.allowZoom = o.allowSorting = o.allowTyping = true;
-}
-
 // The selector's name for an empty file prompt; nullopt when the user left it.
 std::optional<std::string> chooseWithSelector(int fieldRow) {
     setSelectorForFilePrompt(fieldRow);
@@ -220,6 +205,21 @@ void askSplitSize() {
 }
 
 } // namespace
+
+// Opens the file selector under the file name field, as the file prompt wants it.
+void setSelectorForFilePrompt(int fieldRow) {
+    FileSelectorOptions& o = selectorOptions();
+    o.preferredLeft = 5;
+    o.preferredTop = std::int16_t(fieldRow + 2);
+    o.preferredRows = 15;
+    o.frameStyle = 3;
+    o.startLong = false;
+    o.showHeader = false;
+    o.attrMask = 0x31;
+    o.shortColumns = 5;
+    o.zoomBottomRow = 25;
+    o.allowEscape = o.allowHelp = o.allowZoom = o.allowSorting = o.allowTyping = true;
+}
 
 void askJobSettings() {
     using Prompt = void (*)();

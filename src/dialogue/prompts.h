@@ -3,3 +3,7 @@
 
 // Fills the prompted fields of the job settings, or sets `aborted` and returns at once.
 void askJobSettings();
+
+// The file selector's options for the file prompt: its box opens two rows below the
+// prompt's field, in the short layout, framed in style 3.
+void setSelectorForFilePrompt(int fieldRow);

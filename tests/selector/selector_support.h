@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "dialogue/line_editor.h"
+#include "dialogue/prompts.h"
 #include "platform/dos_files.h"
 #include "platform/keyboard.h"
 #include "platform/memory.h"
@@ -40,19 +41,8 @@ inline void startSelectorForTests() {
     initFileSelector();
 }
 
-// What the file-name prompt sets before it calls the selector.
-inline void usePromptOptions(int top = 6) {
-    FileSelectorOptions& o = selectorOptions();
-    o.preferredLeft = 5;
-    o.preferredTop = std::int16_t(top);
-    o.preferredRows = 15;
-    o.frameStyle = 3;
-    o.startLong = false;
-    o.showHeader = false;
-    o.attrMask = 0x31;
-    o.shortColumns = 5;
-    o.zoomBottomRow = 25;
-}
+// What the file-name prompt sets before it calls the selector, with the box's top row.
+inline void usePromptOptions(int top = 6) { setSelectorForFilePrompt(top - 2); }
 
 // A fresh temporary directory as drive D:, its root the current directory, so that every
 // DOS path of a test names its own files only.
