@@ -14,9 +14,10 @@ endfunction()
 #   LIBS         libraries to link besides GoogleTest
 #   DEPENDS      programs the tests run, built first
 #   DEFINITIONS  further compile definitions
+#   INCLUDES     further include directories (a layer's internal headers)
 #   TIMEOUT      seconds per test (120)
 function(pakpost_test_programs prefix)
-  cmake_parse_arguments(T "" "TIMEOUT" "LIBS;DEPENDS;DEFINITIONS" ${ARGN})
+  cmake_parse_arguments(T "" "TIMEOUT" "LIBS;DEPENDS;DEFINITIONS;INCLUDES" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
@@ -26,7 +27,7 @@ function(pakpost_test_programs prefix)
     set(target ${prefix}.${name})
     add_executable(${target} ${source})
     target_link_libraries(${target} PRIVATE ${T_LIBS} GTest::gtest_main)
-    target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
+    target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests ${T_INCLUDES})
     target_compile_definitions(${target} PRIVATE ${T_DEFINITIONS}
       PAKPOST_FIXTURES="${PAKPOST_FIXTURES_DIR}"
       PAKPOST_BUILD_DIR="${CMAKE_BINARY_DIR}"

@@ -1,8 +1,8 @@
 // PAKPOST: prepares a file for upload to a packet-radio BBS.
-#include "dialogue/line_editor.h"
-#include "job/driver.h"
+#include "app/driver.h"
 #include "job/settings.h"
 #include "platform/startup.h"
+#include "screen/line_editor.h"
 #include "screen/screenkit.h"
 #include "selector/options.h"
 #include "swapexec/swapexec.h"

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "dialogue/screens.h"
 #include "job/config.h"
 #include "job/report.h"
 #include "job/settings.h"
@@ -37,15 +36,11 @@ void takeSplitSize(const std::string& parameter) {
 
 } // namespace
 
-void readCommandLine() {
+RunKind readCommandLine() {
     int count = platform::paramCount();
     std::string first = platform::paramStr(1);
-    if (count >= 1 && first == "/BETA") return;
-    if (count >= 1 && first == "/?") {
-        printBanner();
-        showHelp();
-    }
-    if (count == 0) return;
+    if (count == 0 || first == "/BETA") return RunKind::interactive;
+    if (first == "/?") return RunKind::help;
 
     JobSettings& settings = jobSettings();
     settings.batchRun = true;
@@ -55,4 +50,5 @@ void readCommandLine() {
     if (count >= 3) takeCall(settings.homeBbs, platform::paramStr(3));
     if (count >= 4) takeSplitSize(platform::paramStr(4));
     if (count >= 5) settings.outputFile = platform::paramStr(5);
+    return RunKind::batch;
 }

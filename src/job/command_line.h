@@ -2,6 +2,8 @@
 // (FILE [CALL] [BBS] [SPLIT] [OUTFILE]).
 #pragma once
 
-// May set batchRun and the fields the parameters give; may stop the program (the help
-// switch, a bad split size).
-void readCommandLine();
+enum class RunKind { interactive, batch, help };
+
+// Tells what the run is. A batch run sets batchRun and the fields the parameters give;
+// a bad split size stops the program.
+RunKind readCommandLine();

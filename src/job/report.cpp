@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "dialogue/screens.h"
 #include "platform/bounded_string.h"
 #include "platform/console.h"
 #include "platform/exit.h"
@@ -66,10 +65,4 @@ void raiseDosError(std::uint16_t dosErrorCode) {
 
 void runtimeStop(std::uint16_t errorCode, std::string_view place) {
     platform::runtimeError(errorCode, place);
-}
-
-void abortJob() {
-    reportLine("Programma afgebroken...");
-    showEndScreen();
-    platform::halt(254);
 }

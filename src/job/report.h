@@ -13,5 +13,3 @@ void reportLine(std::string_view text);
 std::string_view dosErrorWords(std::uint16_t dosErrorCode);
 // The run-time error stop for a failed file or directory operation.
 [[noreturn]] void runtimeStop(std::uint16_t errorCode, std::string_view place);
-// "■ Programma afgebroken...", the end screen, exit code 254.
-[[noreturn]] void abortJob();

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/terminal.h"
+#include "platform/internal/terminal.h"
 #include "platform/video.h"
 
 namespace platform {

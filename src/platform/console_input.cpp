@@ -3,9 +3,9 @@
 #include <string>
 
 #include "platform/console.h"
-#include "platform/input_internal.h"
+#include "platform/internal/input_internal.h"
 #include "platform/keyboard.h"
-#include "platform/terminal.h"
+#include "platform/internal/terminal.h"
 #include "platform/video.h"
 
 namespace platform {

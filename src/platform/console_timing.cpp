@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "platform/console.h"
-#include "platform/terminal.h"
+#include "platform/internal/terminal.h"
 
 namespace platform {
 namespace {

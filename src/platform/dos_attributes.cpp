@@ -13,7 +13,7 @@
 #include <ctime>
 
 #include "platform/dos_files.h"
-#include "platform/dos_host.h"
+#include "platform/internal/dos_host.h"
 
 namespace platform {
 namespace {

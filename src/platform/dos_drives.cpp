@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/dos_files.h"
-#include "platform/dos_host.h"
+#include "platform/internal/dos_host.h"
 
 namespace platform {
 namespace {

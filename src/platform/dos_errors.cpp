@@ -3,7 +3,7 @@
 // answer DOS gives for a file operation it will not do.
 #include <cerrno>
 
-#include "platform/dos_host.h"
+#include "platform/internal/dos_host.h"
 
 namespace platform {
 namespace {

@@ -2,7 +2,7 @@
 #include <sys/statvfs.h>
 
 #include "platform/dos_files.h"
-#include "platform/dos_host.h"
+#include "platform/internal/dos_host.h"
 
 namespace platform {
 

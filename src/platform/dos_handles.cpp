@@ -7,7 +7,7 @@
 #include <cerrno>
 
 #include "platform/dos_files.h"
-#include "platform/dos_host.h"
+#include "platform/internal/dos_host.h"
 #include "platform/ems.h"
 
 namespace platform {

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "platform/dos_files.h"
-#include "platform/dos_host.h"
+#include "platform/internal/dos_host.h"
 
 namespace platform {
 namespace {

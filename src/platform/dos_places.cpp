@@ -12,7 +12,7 @@
 #include <deque>
 
 #include "platform/dos_files.h"
-#include "platform/dos_host.h"
+#include "platform/internal/dos_host.h"
 
 namespace platform {
 namespace {

@@ -1,7 +1,7 @@
 // Taking a DOS path apart and walking its directories from a drive's root or current
 // directory, one component at a time by the lookup rules.
 #include "platform/dos_files.h"
-#include "platform/dos_host.h"
+#include "platform/internal/dos_host.h"
 
 namespace platform {
 

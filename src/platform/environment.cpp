@@ -6,7 +6,7 @@
 #include <climits>
 
 #include "platform/dos_files.h"
-#include "platform/dos_host.h"
+#include "platform/internal/dos_host.h"
 
 namespace platform {
 namespace {

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "platform/dos_files.h"
-#include "platform/dos_host.h"
+#include "platform/internal/dos_host.h"
 #include "platform/environment.h"
-#include "platform/terminal.h"
+#include "platform/internal/terminal.h"
 #include "platform/video.h"
 
 namespace platform {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/console.h"
-#include "platform/terminal.h"
+#include "platform/internal/terminal.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/key_sequences.h"
+#include "platform/internal/key_sequences.h"
 
 #include <cstring>
 

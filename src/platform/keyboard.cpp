@@ -11,8 +11,8 @@
 #include <string>
 
 #include "platform/cp437.h"
-#include "platform/input_internal.h"
-#include "platform/terminal.h"
+#include "platform/internal/input_internal.h"
+#include "platform/internal/terminal.h"
 
 namespace platform {
 namespace {

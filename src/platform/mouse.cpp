@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "platform/input_internal.h"
-#include "platform/terminal_internal.h"
+#include "platform/internal/input_internal.h"
+#include "platform/internal/terminal_internal.h"
 #include "platform/video.h"
 
 namespace platform {

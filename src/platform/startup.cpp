@@ -6,7 +6,7 @@
 #include "platform/ems.h"
 #include "platform/environment.h"
 #include "platform/memory.h"
-#include "platform/terminal.h"
+#include "platform/internal/terminal.h"
 #include "platform/video.h"
 
 namespace platform {

@@ -5,8 +5,8 @@
 #include <csignal>
 
 #include "platform/screen_render.h"
-#include "platform/terminal.h"
-#include "platform/terminal_internal.h"
+#include "platform/internal/terminal.h"
+#include "platform/internal/terminal_internal.h"
 #include "platform/video.h"
 
 namespace platform {

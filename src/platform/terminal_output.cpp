@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "platform/terminal_internal.h"
+#include "platform/internal/terminal_internal.h"
 
 namespace platform {
 

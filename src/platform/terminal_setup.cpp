@@ -11,8 +11,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/terminal.h"
-#include "platform/terminal_internal.h"
+#include "platform/internal/terminal.h"
+#include "platform/internal/terminal_internal.h"
 
 namespace platform {
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "platform/screen_text.h"
-#include "platform/terminal.h"
-#include "platform/terminal_internal.h"
+#include "platform/internal/terminal.h"
+#include "platform/internal/terminal_internal.h"
 #include "platform/video.h"
 
 namespace platform {

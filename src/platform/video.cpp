@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/terminal.h"
+#include "platform/internal/terminal.h"
 
 namespace platform {
 namespace {

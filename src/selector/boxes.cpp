@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "dialogue/line_editor.h"
+#include "screen/line_editor.h"
 #include "platform/console.h"
 #include "platform/dos_files.h"
 #include "screen/screenkit.h"

@@ -3,7 +3,7 @@
 
 #include "platform/dos_files.h"
 #include "platform/dos_fixture.h"
-#include "platform/dos_host.h"
+#include "dos_host.h"
 
 using namespace platform;
 

@@ -18,7 +18,7 @@
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
-#include "platform/terminal.h"
+#include "terminal.h"
 #include "platform/video.h"
 
 using namespace platform;

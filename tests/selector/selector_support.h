@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "dialogue/line_editor.h"
+#include "screen/line_editor.h"
 #include "dialogue/prompts.h"
 #include "platform/dos_files.h"
 #include "platform/keyboard.h"

@@ -1,4 +1,4 @@
-#include "job/driver.h"
+#include "app/driver.h"
 
 #include "dialogue/prompts.h"
 #include "dialogue/screens.h"
@@ -32,7 +32,10 @@ void startUp() {
     reportMemoryAndDisk();
     loadDefaults();
     readConfigFile();
-    readCommandLine();
+    if (readCommandLine() == RunKind::help) {
+        printBanner();
+        showHelp();
+    }
     platform::delay(reportPause);
     clearScreen();
     printBanner();
@@ -47,6 +50,12 @@ void askSettings() {
 }
 
 } // namespace
+
+void abortJob() {
+    reportLine("Programma afgebroken...");
+    showEndScreen();
+    platform::halt(254);
+}
 
 void runJob() {
     startUp();

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "dialogue/line_editor.h"
+#include "screen/line_editor.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "screen/screenkit.h"

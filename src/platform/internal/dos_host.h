@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "dos_error.h"
+#include "platform/dos_error.h"
 
 struct stat;
 

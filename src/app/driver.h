@@ -4,3 +4,5 @@
 
 // Runs the job and ends the program; never returns.
 [[noreturn]] void runJob();
+// "■ Programma afgebroken...", the end screen, exit code 254.
+[[noreturn]] void abortJob();
