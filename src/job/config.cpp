@@ -32,7 +32,7 @@ constexpr std::string_view missingConfigBlock[] = {
 [[noreturn]] void stopWithoutConfig() {
     for (std::string_view line : missingConfigBlock)
         platform::writeLine(line);
-    platform::halt(0);
+    platform::halt(1);
 }
 
 // The path of the configuration file that will be read, after its report line.

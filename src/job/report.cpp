@@ -50,7 +50,7 @@ void raiseError(std::string_view message) {
     platform::textColor(7);
     platform::textBackground(0);
     errorTones();
-    platform::halt(0);
+    platform::halt(1);
 }
 
 std::string_view dosErrorWords(std::uint16_t dosErrorCode) {

@@ -7,7 +7,7 @@
 // "■ " followed by the text, then a line end, at the cursor in the colours in force.
 void reportLine(std::string_view text);
 // Writes the message (its "■ " included) in blinking yellow on red, sounds the error
-// tones and ends the program with exit code 0.
+// tones and ends the program with exit code 1.
 [[noreturn]] void raiseError(std::string_view message);
 [[noreturn]] void raiseDosError(std::uint16_t dosErrorCode);
 std::string_view dosErrorWords(std::uint16_t dosErrorCode);

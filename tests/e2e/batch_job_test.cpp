@@ -174,7 +174,7 @@ struct PlantedParts {
 TEST(BatchJob, AGapInTheNumberingWritesTheEarlierPartsAndStops) {
     PlantedParts planted({"file.p01", "file.p02", "file.p04"});
     ProgramRun run = planted.job.run({"FILE.ZIP"});
-    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.exitCode, 1) << run.output;
     EXPECT_EQ(readFile(planted.job.start / "PAKPOST.OUT"),
               header("FILE.ZIP 1/3 4 Kb") + "file.p01\r\n/EX\r\n" + header("FILE.ZIP 2/3 4 Kb") +
                   "file.p02\r\n/EX\r\n");
@@ -186,7 +186,7 @@ TEST(BatchJob, AGapInTheNumberingWritesTheEarlierPartsAndStops) {
 TEST(BatchJob, NoPartsAtAllStop) {
     PlantedParts planted({});
     ProgramRun run = planted.job.run({"FILE.ZIP"});
-    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.exitCode, 1) << run.output;
     EXPECT_TRUE(inOrder(run.output, {report("Number of 7+ parts : 0"),
                                      report("ERROR : shit 7plus strikes...\n")}));
     EXPECT_EQ(readFile(planted.job.start / "PAKPOST.OUT"), "");

@@ -17,7 +17,7 @@ TEST(BatchRun, SplitSizeOutOfRangeStops) {
     writeFile(scene.start / "file.zip", "data");
     for (std::string size : {"40000", "0", "499", "36001", "abc", "5000 "}) {
         ProgramRun run = scene.run({"file.zip", "PA0ABC", "PI8ABC", size});
-        EXPECT_EQ(run.exitCode, 0) << size;
+        EXPECT_EQ(run.exitCode, 1) << size;
         EXPECT_TRUE(run.output.ends_with(report("Batch run active...\n\n") +
                                          report("ERROR : wrong split size (5)\n")))
             << size << "\n"
@@ -37,7 +37,7 @@ TEST(HelpSwitch, OnlyExactlySlashQuestionMark) {
 
     // Anything else in the first place is a file name, and starts a batch run.
     ProgramRun other = scene.run({"/h", "A", "B", "1"});
-    EXPECT_EQ(other.exitCode, 0);
+    EXPECT_EQ(other.exitCode, 1);
     EXPECT_NE(other.output.find(report("Batch run active...")), std::string::npos) << other.output;
     EXPECT_EQ(other.output.find("Gebruik"), std::string::npos) << other.output;
 }

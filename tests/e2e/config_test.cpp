@@ -25,12 +25,12 @@ const std::string warningBlock =
     "\n"
     "\u25A0 Program terminated...\n";
 
-TEST(MissingConfig, WarningBlockAndExitCodeZeroWhateverTheCommandLine) {
+TEST(MissingConfig, WarningBlockAndExitCodeOneWhateverTheCommandLine) {
     Scene scene;
     const std::vector<std::string> commandLines[] = {{}, {"/?"}, {"file.zip", "PA0ABC"}};
     for (const auto& args : commandLines) {
         ProgramRun run = scene.run(args);
-        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(run.exitCode, 1) << run.output;
         EXPECT_TRUE(run.output.ends_with("kB free\n" + warningBlock)) << run.output;
         EXPECT_EQ(run.output.find("Dit programma"), std::string::npos) << run.output;
         EXPECT_EQ(run.output.find("Batch run"), std::string::npos) << run.output;
@@ -40,7 +40,7 @@ TEST(MissingConfig, WarningBlockAndExitCodeZeroWhateverTheCommandLine) {
 TEST(MissingConfig, PakpostUnsetLooksInTheRootThenTheCurrentDirectory) {
     Scene scene;
     ProgramRun missing = scene.run({}, {}, {"PAKPOST"});
-    EXPECT_EQ(missing.exitCode, 0);
+    EXPECT_EQ(missing.exitCode, 1);
     EXPECT_NE(missing.output.find(report("Warning : Path to PAKPOST not set\n") + report("Memory")),
               std::string::npos)
         << missing.output;
@@ -54,7 +54,7 @@ TEST(MissingConfig, PakpostUnsetLooksInTheRootThenTheCurrentDirectory) {
     EXPECT_NE(found.output.find("Dit programma"), std::string::npos) << found.output;
 }
 
-TEST(ConfigChecks, EachStopWithItsWordsAndExitCodeZero) {
+TEST(ConfigChecks, EachStopWithItsWordsAndExitCodeOne) {
     const std::string splitSize = report("ERROR : wrong split size(500..36000)");
     const std::string messageType = report("ERROR : wrong msg type (P/B)");
     struct Case {
@@ -73,7 +73,7 @@ TEST(ConfigChecks, EachStopWithItsWordsAndExitCodeZero) {
         scene.writeConfig(lines);
         ProgramRun run = scene.run({"/?"});
         std::string where = "line " + std::to_string(c.line) + " \"" + c.text + "\"\n" + run.output;
-        EXPECT_EQ(run.exitCode, 0) << where;
+        EXPECT_EQ(run.exitCode, 1) << where;
         EXPECT_TRUE(run.output.ends_with("\n" + c.message + "\n")) << where;
         EXPECT_NE(run.output.find(scene.readingLine()), std::string::npos) << where;
         EXPECT_EQ(run.output.find("Dit programma"), std::string::npos) << where;
@@ -89,7 +89,7 @@ TEST(ConfigChecks, MissingEncoderStopsBeforeLineTwo) {
     lines[1] = "PA0ABCDE"; // would warn if it were read
     scene.writeConfig(lines);
     ProgramRun run = scene.run({"/?"});
-    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.output.ends_with(
         "\n" + report("ERROR : can't find 7PLUS.EXE[" + scene.start.string() + "\\7PLUS.EXE]\n")))
         << run.output;

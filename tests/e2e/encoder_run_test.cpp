@@ -36,7 +36,7 @@ TEST(EncoderRun, AnEmptyComspecIsASwapErrorAfterTheWayBack) {
     job.env = {"COMSPEC="};
     writeFile(job.start / "FILE.ZIP", randomBytes(20000));
     ProgramRun run = job.run({"FILE.ZIP"});
-    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.exitCode, 1) << run.output;
     EXPECT_TRUE(inOrder(run.output,
                         {report("Command processor :\n"), report("Swap Exec Status : 2"),
                          report("Back to original drive/dir (" + dosPath(job.start) + ")"),

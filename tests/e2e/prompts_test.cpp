@@ -201,7 +201,7 @@ TEST(PipedPrompts, ANameThatIsNoFileIsRefused) {
                          {"PAKPOST=" + scene.config.string(), "PAKPOST_DELAY_SCALE=0"}, {},
                          std::string(name) + "\n"};
         ProgramRun run = runProgram(spec);
-        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(run.exitCode, 1) << run.output;
         EXPECT_NE(run.output.find("\u25a0 ERROR : file ddoesn't exist"), std::string::npos) << run.output;
     }
 }

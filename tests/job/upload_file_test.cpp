@@ -193,14 +193,14 @@ TEST_F(AssemblyStops, AGapInTheNumberingKeepsTheEarlierMessagesAndStops) {
     writeFile(work / "file.p01", "one\n");
     writeFile(work / "file.p02", "two\n");
     writeFile(work / "file.p04", "four\n");
-    EXPECT_EXIT(assembleUploadFile(), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(assembleUploadFile(), ::testing::ExitedWithCode(1), "");
     EXPECT_EQ(readFile(upload),
               header("FILE.ZIP 1/3 4 Kb") + "one\r\n" + header("FILE.ZIP 2/3 4 Kb") + "two\r\n");
     EXPECT_EQ(namesIn(work), std::vector<std::string>{"file.p04"});
 }
 
 TEST_F(AssemblyStops, NoPartsLeaveAnEmptyUploadFileAndStop) {
-    EXPECT_EXIT(assembleUploadFile(), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(assembleUploadFile(), ::testing::ExitedWithCode(1), "");
     EXPECT_TRUE(fs::exists(upload));
     EXPECT_EQ(readFile(upload), "");
 }
