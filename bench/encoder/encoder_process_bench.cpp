@@ -37,7 +37,7 @@ struct Variant {
 
 Variant variants[] = {
     {"bundled", ENCODER_PATH, {}},
-    {"shared C++ runtime", SHARED_RUNTIME_ENCODER_PATH, {}},
+    {"shared C++ runtime", SHARED_RUNTIME_ENCODER_PATH, {}}, // the same code otherwise
 };
 
 fs::path workDir;
@@ -130,7 +130,9 @@ void printSummary() {
         std::printf("  %-20s %9.2f MB %7.1f ms\n", v.name, median(v.figures.peakMegabytes),
                     median(v.figures.seconds) * 1000);
     std::printf("  %-20s %6s%.2f MB %10s\n", "goal", "<= ", goalPeakMegabytes, "");
-    std::printf("  time, bundled / shared C++ runtime: %.2f (goal: <= 1.00)\n",
+    // Both run the same code, so this shows what linking the runtime in costs or saves.
+    std::printf("  time, bundled / shared C++ runtime: %.2f (goal: no slower, 1.00 give or take"
+                " the machine's noise)\n",
                 median(bundled.seconds) / median(shared.seconds));
 }
 
