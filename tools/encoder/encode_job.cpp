@@ -55,6 +55,7 @@ int reportPlanError(const PlanResult& planned, const Options& options) {
     case PlanError::noRoom:
         std::printf("Can't encode part 1 of %lld... You're pulling my leg!\n",
                     static_cast<long long>(planned.refusedParts));
+        std::fflush(stdout); // the reason follows the refusal, wherever the two streams go
         complain("-sb " + std::to_string(options.partSize.value_or(0)) +
                  " leaves no room for a line of data beside a part's start and stop lines;"
                  " give -sb 213 or more");
