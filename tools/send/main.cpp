@@ -52,7 +52,7 @@ void listMessages(const std::vector<Message>& messages) {
                     shown(m.sendLine).c_str(), shown(m.subject).c_str(), m.body.size() + 3,
                     messageBytes(m));
     }
-    std::printf("%zu messages fit to send.\n", messages.size());
+    std::printf("%zu message%s, ready to send.\n", messages.size(), messages.size() == 1 ? "" : "s");
 }
 
 Password thePassword(const Options& options) {
