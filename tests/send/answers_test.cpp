@@ -29,8 +29,8 @@ TEST(Answers, TheLogin) {
     const Case cases[] = {
         {"greeting, no question yet", Stage::callQuestion, "\r\nN0BBS BBS. TELNET Access\r\n",
          Reply::waiting},
-        {"the call question", Stage::callQuestion, "\r\nN0BBS BBS. TELNET Access\r\n\r\nCallsign : ",
-         Reply::callAsked},
+        {"the call question", Stage::callQuestion,
+         "\r\nN0BBS BBS. TELNET Access\r\n\r\nCallsign : ", Reply::callAsked},
         {"the password question", Stage::afterCall, "Password : ", Reply::passwordAsked},
         {"half the question", Stage::afterCall, "Passw", Reply::waiting},
         {"a trusted login", Stage::afterCall, "[FBB-7.0.11-AB1FHMRX$]\r\nHello\r\n" + prompt,
@@ -41,8 +41,8 @@ TEST(Answers, TheLogin) {
          Reply::refused},
         {"a bad call, closing", Stage::afterCall, "Callsign error, disconnected !\r\n",
          Reply::refused, "Callsign error, disconnected !"},
-        {"a wrong password", Stage::afterPassword, "Password error !\r\nPassword : ",
-         Reply::refused, "Password error !"},
+        {"a wrong password", Stage::afterPassword,
+         "Password error !\r\nPassword : ", Reply::refused, "Password error !"},
         {"the welcome", Stage::afterPassword,
          "\r\nLogon Ok. Type NP to change password.\r\n\r\nHere are 0 active messages\r\n",
          Reply::waiting},
@@ -54,7 +54,8 @@ TEST(Answers, TheLogin) {
          "You have been connected 15s - Computer time :  0s\r\nBye, ???, and welcome back.\r\n",
          Reply::bye},
     };
-    for (const Case& c : cases) check(c);
+    for (const Case& c : cases)
+        check(c);
 }
 
 TEST(Answers, OneMessage) {
@@ -65,8 +66,7 @@ TEST(Answers, OneMessage) {
          "We have no forwarding route for N0HOM. SYSOP will be advised.\r\n"
          "Routing (from WP) to N0BBS.#TST.DEU.EU.\r\nEnter the title for this message to N0HOM : ",
          Reply::titleAsked},
-        {"a note alone", Stage::afterSendLine,
-         "WP has no routing to N0HOM.\r\n", Reply::waiting},
+        {"a note alone", Stage::afterSendLine, "WP has no routing to N0HOM.\r\n", Reply::waiting},
         {"a bad address", Stage::afterSendLine,
          "*** Error : The address for TOOLONGBBS.#TST is incorrect.\r\n" + prompt, Reply::refused,
          "*** Error : The address for TOOLONGBBS.#TST is incorrect."},
@@ -85,16 +85,17 @@ TEST(Answers, OneMessage) {
          Reply::refused, "Message for USERS has been cancelled (message has no title)."},
         {"stored, the prompt to come", Stage::afterEnd, "Bid: 101_N0BBS  Size: 234 bytes\r\n",
          Reply::waiting},
-        {"stored", Stage::afterEnd, "Bid: 101_N0BBS  Size: 234 bytes\r\n" + prompt,
-         Reply::stored, "BID 101_N0BBS"},
-        {"a personal message stored", Stage::afterEnd, "Mid: 102_N0BBS  Size: 12 bytes\r\n" + prompt,
-         Reply::stored, "MID 102_N0BBS"},
+        {"stored", Stage::afterEnd, "Bid: 101_N0BBS  Size: 234 bytes\r\n" + prompt, Reply::stored,
+         "BID 101_N0BBS"},
+        {"a personal message stored", Stage::afterEnd,
+         "Mid: 102_N0BBS  Size: 12 bytes\r\n" + prompt, Reply::stored, "MID 102_N0BBS"},
         {"the prompt without an acknowledgement", Stage::afterEnd, prompt, Reply::refused},
         {"an error after the text", Stage::afterEnd, "*** Error : disk full\r\n" + prompt,
          Reply::refused, "*** Error : disk full"},
         {"the prompt after a refusal", Stage::prompt, prompt, Reply::prompt},
     };
-    for (const Case& c : cases) check(c);
+    for (const Case& c : cases)
+        check(c);
 }
 
 TEST(Answers, ARefusalTellsWhetherThePromptCameBack) {

@@ -31,7 +31,8 @@ std::vector<std::string> bodies(const std::string& upload) {
     std::vector<std::string> result;
     for (const auto& m : pakpost::send::checkUpload(upload, "").messages) {
         std::string text;
-        for (const std::string& line : m.body) text += line + "\r\n";
+        for (const std::string& line : m.body)
+            text += line + "\r\n";
         result.push_back(text);
     }
     return result;
@@ -105,7 +106,8 @@ TEST(SendToFbb, FiveMessagesOfAPakpostJobAreAllStoredWhole) {
                                             "All 5 messages stored."}));
     const std::vector<std::string> sent = bodies(upload);
     ASSERT_EQ(sent.size(), 5u);
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(bbs.stored(101 + i), sent[i]) << "message " << i + 1;
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(bbs.stored(101 + i), sent[i]) << "message " << i + 1;
     EXPECT_FALSE(bbs.hasMessage(106));
     EXPECT_EQ(readFile(sender.dir.path / "PAKPOST.OUT"), upload) << "the upload file is unchanged";
     EXPECT_EQ(run.output.find("\r"), std::string::npos) << "no progress line off a terminal";
@@ -132,7 +134,8 @@ TEST(SendToFbb, ARefusedMessageStopsTheSendingBeforeItsNextLine) {
     ASSERT_FALSE(HasFailure());
     const std::string one = message("SB USERS @ N0BBS < N0CALL", "first", "one\r\n");
     const std::string two = message("SB USERS @ N0BBS < N0CALL", "second",
-                                    "A\xFF" "B byte 255 inside\r\n\xFE\xFD end\r\n");
+                                    "A\xFF"
+                                    "B byte 255 inside\r\n\xFE\xFD end\r\n");
     const std::string three = "SB USERS @ TOOLONGBBS.#TST < N0CALL\r\nSP N0CALL < N0CALL\r\n"
                               "INJECTED\r\nleaked text\r\n/EX\r\n";
     const std::string four = message("SB USERS @ N0BBS < N0CALL", "fourth", "four\r\n");
@@ -145,9 +148,10 @@ TEST(SendToFbb, ARefusedMessageStopsTheSendingBeforeItsNextLine) {
          "incorrect.",
          "Stopped at message 3 of 4", "Stored: 1, 2.", "Not sent: 4."}));
     EXPECT_EQ(bbs.stored(101), sig + "\r\n\r\none\r\n");
-    EXPECT_EQ(bbs.stored(102), sig + "\r\n\r\nA\xFF" "B byte 255 inside\r\n\xFE\xFD end\r\n");
-    EXPECT_FALSE(bbs.hasMessage(103)) << "a line of message 3 or 4 reached the BBS: "
-                                      << bbs.stored(103);
+    EXPECT_EQ(bbs.stored(102), sig + "\r\n\r\nA\xFF"
+                                     "B byte 255 inside\r\n\xFE\xFD end\r\n");
+    EXPECT_FALSE(bbs.hasMessage(103))
+        << "a line of message 3 or 4 reached the BBS: " << bbs.stored(103);
 }
 
 TEST(SendChecksFirst, AFileTheCheckRefusesSendsNothing) {
@@ -189,7 +193,8 @@ TEST(SendChecksFirst, BadArgumentsAndAnOpenPasswordFileSendNothing) {
     };
     const Case cases[] = {
         {{"--port", port, "--password-file", "pw", "127.0.0.1"}, "permissions 0644 are too open"},
-        {{"--port", port, "--password", "secret", "127.0.0.1"}, "never taken from the command line"},
+        {{"--port", port, "--password", "secret", "127.0.0.1"},
+         "never taken from the command line"},
         {{"--port", port, "--call", "N0HOM", "127.0.0.1"}, "but the login call is N0HOM"},
         {{"--port", "99999", "127.0.0.1"}, "--port wants"},
     };
@@ -255,14 +260,16 @@ struct DroppingBbs {
         if (fd < 0) return;
         auto say = [fd](const std::string& text) { (void)!write(fd, text.data(), text.size()); };
         const std::string prompt = "(1) FAKE BBS (H for help) >\r\n";
-        say("\xFF\xFB\x01\xFF\xFA\x18\x01\xFF\xF0" "Callsign : ");
+        say("\xFF\xFB\x01\xFF\xFA\x18\x01\xFF\xF0"
+            "Callsign : ");
         bool ok = readLine(fd, heard);
         say(prompt);
         ok = ok && readLine(fd, heard);
         say("Enter the title for this message to USERS : \r\n");
         ok = ok && readLine(fd, heard);
         say("Enter the text for this message, end with Ctrl-Z or /EX on a blank line) : \r\n");
-        while (ok && heard.substr(heard.size() - 4) != "/EX\r") ok = readLine(fd, heard);
+        while (ok && heard.substr(heard.size() - 4) != "/EX\r")
+            ok = readLine(fd, heard);
         say("Bid: 1_FAKE  Size: 9 bytes\r\n" + prompt);
         ok = ok && readLine(fd, heard);
         say("Enter the title for this message to USERS : \r\n");
@@ -277,12 +284,13 @@ TEST(SendToScriptedBbs, AConnectionDroppedMidwayIsAConnectionFailure) {
     const std::string upload = message("SB USERS @ N0BBS < N0CALL", "first", "one\r\n") +
                                message("SB USERS @ N0BBS < N0CALL", "second", "two\r\n") +
                                message("SB USERS @ N0BBS < N0CALL", "third", "three\r\n");
-    const ProgramRun run = Sender().run({"--port", std::to_string(bbs.listener.port), "127.0.0.1"}, upload);
+    const ProgramRun run =
+        Sender().run({"--port", std::to_string(bbs.listener.port), "127.0.0.1"}, upload);
     EXPECT_EQ(run.exitCode, 3) << run.output;
-    EXPECT_TRUE(batch::inOrder(run.output, {"1/3 first: stored, BID 1_FAKE",
-                                            "2/3 second: not stored: the BBS closed the connection",
-                                            "Stopped at message 2 of 3", "Stored: 1.",
-                                            "Not sent: 3."}));
+    EXPECT_TRUE(
+        batch::inOrder(run.output, {"1/3 first: stored, BID 1_FAKE",
+                                    "2/3 second: not stored: the BBS closed the connection",
+                                    "Stopped at message 2 of 3", "Stored: 1.", "Not sent: 3."}));
     EXPECT_EQ(bbs.heard.find("secret"), std::string::npos) << "no password was asked for";
 }
 

@@ -47,7 +47,7 @@ TEST(Options, DefaultsAndEveryOption) {
 TEST(Options, BadCommandLinesSayWhy) {
     struct Case {
         std::vector<const char*> args;
-        std::string error;  // a part of it
+        std::string error; // a part of it
     };
     const Case cases[] = {
         {{}, "a HOST and an UPLOADFILE"},
@@ -78,8 +78,8 @@ TEST(Password, FromAFileOnlyItsOwnerMayUse) {
         const char* name;
         std::string content;
         mode_t mode;
-        std::string password;  // empty: refused
-        std::string error;     // a part of the reason
+        std::string password; // empty: refused
+        std::string error;    // a part of the reason
     };
     const Case cases[] = {
         {"owner only", "secret\n", 0600, "secret", ""},

@@ -8,7 +8,7 @@ using namespace pakpost::send;
 
 TEST(Report, TheBbsWordsCannotSteerTheTerminal) {
     EXPECT_EQ(shown("Bid: 101_N0BBS"), "Bid: 101_N0BBS");
-    EXPECT_EQ(shown("\x1B[2J"), "\xE2\x86\x90[2J");          // ESC as its PC picture
+    EXPECT_EQ(shown("\x1B[2J"), "\xE2\x86\x90[2J"); // ESC as its PC picture
     EXPECT_EQ(shown("\xDB\xB2 x\x07"), "\xE2\x96\x88\xE2\x96\x93 x\xE2\x80\xA2");
 }
 

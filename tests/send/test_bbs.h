@@ -68,8 +68,8 @@ struct Client {
     bool expect(const std::string& text) {
         const auto deadline = Clock::now() + std::chrono::seconds(10);
         while (seen.find(text) == std::string::npos) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline - Clock::now());
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
             pollfd p{fd, POLLIN, 0};
             if (left.count() <= 0 || poll(&p, 1, int(left.count())) <= 0) return false;
             char buffer[4096];
@@ -120,7 +120,7 @@ struct Bbs {
         return fs::exists(var() / "mail" / name);
     }
 
-private:
+  private:
     void start() {
         if (!fs::exists(daemonPath)) {
             FAIL() << daemonPath << " is missing: install Debian's fbb package "
@@ -146,10 +146,12 @@ private:
         writeFile(etc() / "fbb.conf",
                   "version = FBB7.0.11\ncallsign = N0BBS.#TST.DEU.EU\nssid = 0\n"
                   "qraloc = JO40AA\ncity = Testtown\nname = Test\nsysop = N0SYS\n"
-                  "config = " + etc().string() + "\ndata = " + v + "\nmessages = " + v +
+                  "config = " +
+                      etc().string() + "\ndata = " + v + "\nmessages = " + v +
                       "/mail\ncompressed = " + v + "/binmail\nfbbdos = *,*," + v +
                       "/fbbdos,*,*,*,*,*\nyapp = " + v + "/fbbdos/yapp\ndocs = " + v +
-                      "/docs\nimport = " + v + "/mail/mail.in\naskinfo = NO\nwarning = 0\n"
+                      "/docs\nimport = " + v +
+                      "/mail/mail.in\naskinfo = NO\nwarning = 0\n"
                       "housekeeping = 25\nmask = 128\ntimeout = 10 20\n");
         writeFile(etc() / "port.sys", " 1 1\n 1   9   127.0.0.1   " + std::to_string(port) +
                                           "\n 0 0 0 0 0 0 0 0 00/01 ---- File-fwd.\n"
@@ -162,7 +164,8 @@ private:
         // The daemon throws away what it has buffered after each answer, so each of its
         // questions takes a buffer's worth of these.
         std::string yes;
-        for (int i = 0; i < 300000; ++i) yes += "Y\n";
+        for (int i = 0; i < 300000; ++i)
+            yes += "Y\n";
         writeFile(dir.path / "yes", yes);
     }
 
@@ -173,7 +176,8 @@ private:
         const std::string yes = (dir.path / "yes").string();
         const std::string log = (dir.path / (wait ? "init.log" : "run.log")).string();
         posix_spawn_file_actions_addopen(&actions, 0, yes.c_str(), O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
         posix_spawn_file_actions_addchdir_np(&actions, dir.str().c_str());
         std::vector<std::string> envStore;
@@ -181,11 +185,13 @@ private:
             if (std::string(*e).rfind("FBBCONF=", 0) != 0) envStore.push_back(*e);
         envStore.push_back("FBBCONF=" + (etc() / "fbb.conf").string());
         std::vector<char*> envp;
-        for (auto& e : envStore) envp.push_back(e.data());
+        for (auto& e : envStore)
+            envp.push_back(e.data());
         envp.push_back(nullptr);
         args.insert(args.begin(), daemonPath);
         std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
+        for (auto& a : args)
+            argv.push_back(a.data());
         argv.push_back(nullptr);
         pid_t child = -1;
         const int rc = posix_spawn(&child, daemonPath, &actions, nullptr, argv.data(), envp.data());

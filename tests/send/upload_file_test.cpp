@@ -47,17 +47,20 @@ TEST(UploadFile, TheLoginCallMayDifferInLetterCaseOnly) {
 }
 
 TEST(UploadFile, ABodyByte255InsideALinePasses) {
-    const UploadCheck check =
-        checkUpload(message("SP N0CALL @ N0BBS < N0CALL", "x", "A\xFF" "B\r\n"), "");
+    const UploadCheck check = checkUpload(message("SP N0CALL @ N0BBS < N0CALL", "x",
+                                                  "A\xFF"
+                                                  "B\r\n"),
+                                          "");
     ASSERT_EQ(check.errorLine, 0) << check.reason;
-    EXPECT_EQ(check.messages[0].body.back(), "A\xFF" "B");
+    EXPECT_EQ(check.messages[0].body.back(), "A\xFF"
+                                             "B");
 }
 
 struct Malformed {
     const char* name;
     std::string bytes;
     int line;
-    std::string reason;  // a part of the reason given
+    std::string reason; // a part of the reason given
 };
 
 TEST(UploadFile, MalformedFilesAreRefusedAtTheirLineWithTheReason) {
@@ -83,7 +86,9 @@ TEST(UploadFile, MalformedFilesAreRefusedAtTheirLineWithTheReason) {
         {"end-of-file mark inside a line", first + "SB\x1A", 8, "no CR LF"},
         {"byte 0", "SB USERS @ N0BBS < N0CALL\r\nx\r\na" + std::string(1, '\0') + "b\r\n/EX\r\n", 3,
          "byte 0"},
-        {"byte 255 opening a line", "SB USERS @ N0BBS < N0CALL\r\nx\r\n\xFF\xFF" "ab\r\n/EX\r\n",
+        {"byte 255 opening a line",
+         "SB USERS @ N0BBS < N0CALL\r\nx\r\n\xFF\xFF"
+         "ab\r\n/EX\r\n",
          3, "byte 255"},
     };
     for (const Malformed& c : cases) {
@@ -104,8 +109,8 @@ TEST(UploadFile, SendLinesInEveryFormPakpostWrites) {
         {"SB USERS @ N0BBS < N0CALL", true, 'B'},
         {"SP N0HOM @ N0BBS.#TST.DEU.EU < N0CALL", true, 'P'},
         {"st ALL @ WW < n0call", true, 'T'},
-        {"SB  @ N0BBS < N0CALL", false, 0},    // empty destination
-        {"SB USERS @ N0BBS < ", false, 0},     // empty own call
+        {"SB  @ N0BBS < N0CALL", false, 0}, // empty destination
+        {"SB USERS @ N0BBS < ", false, 0},  // empty own call
         {"S USERS @ N0BBS < N0CALL", false, 0},
         {"SB USERS N0BBS < N0CALL", false, 0},
         {"SB USERS @ N0BBS < N0CALL X", false, 0},

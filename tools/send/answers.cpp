@@ -9,7 +9,8 @@ namespace {
 
 std::string lower(std::string_view text) {
     std::string out(text);
-    for (char& c : out) c = char(std::tolower((unsigned char)c));
+    for (char& c : out)
+        c = char(std::tolower((unsigned char)c));
     return out;
 }
 
@@ -51,8 +52,8 @@ bool isQuestion(std::string_view line, std::string_view lowerPrefix) {
 
 // The BBS's ways of saying no: "*** Error : ...", "The address for ... is incorrect.",
 // "Message for ... has been cancelled (message has no title).", "Password error !".
-constexpr std::string_view refusalWords[] = {"error", "incorrect", "cancelled", "canceled",
-                                             "refused", "rejected", "not allowed"};
+constexpr std::string_view refusalWords[] = {"error",   "incorrect", "cancelled",  "canceled",
+                                             "refused", "rejected",  "not allowed"};
 
 bool isRefusal(std::string_view line) {
     if (line.substr(0, 3) == "***") return true;
@@ -70,8 +71,10 @@ Seen look(std::string_view text) {
     Seen seen;
     seen.lines = linesOf(text);
     for (std::string_view line : seen.lines) {
-        if (isPrompt(line)) seen.atPrompt = true;
-        else if (seen.refusal.empty() && isRefusal(line)) seen.refusal = line;
+        if (isPrompt(line))
+            seen.atPrompt = true;
+        else if (seen.refusal.empty() && isRefusal(line))
+            seen.refusal = line;
     }
     return seen;
 }

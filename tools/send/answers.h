@@ -10,18 +10,18 @@ namespace pakpost::send {
 
 // What we are waiting for.
 enum class Stage {
-    callQuestion,   // after connecting
-    afterCall,      // the password question, or the prompt of a trusted login
-    afterPassword,  // the prompt
-    afterSendLine,  // the title question
-    afterSubject,   // the text question
-    afterEnd,       // the Bid: or Mid: line and the prompt
-    prompt,         // the prompt, after a refusal
-    afterLogout,    // the goodbye
+    callQuestion,  // after connecting
+    afterCall,     // the password question, or the prompt of a trusted login
+    afterPassword, // the prompt
+    afterSendLine, // the title question
+    afterSubject,  // the text question
+    afterEnd,      // the Bid: or Mid: line and the prompt
+    prompt,        // the prompt, after a refusal
+    afterLogout,   // the goodbye
 };
 
 enum class Reply {
-    waiting,  // nothing yet that decides the step
+    waiting, // nothing yet that decides the step
     callAsked,
     passwordAsked,
     prompt,
@@ -34,8 +34,8 @@ enum class Reply {
 
 struct Answer {
     Reply reply = Reply::waiting;
-    std::string words;      // refused: the BBS's own words; stored: "BID 101_N0BBS"
-    bool atPrompt = false;  // the BBS is back at its command prompt
+    std::string words;     // refused: the BBS's own words; stored: "BID 101_N0BBS"
+    bool atPrompt = false; // the BBS is back at its command prompt
 };
 
 Answer classifyAnswer(Stage stage, std::string_view text);

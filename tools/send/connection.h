@@ -13,8 +13,8 @@ struct Link {
     int fd = -1;
     int timeoutMs = 0;
     TelnetReader telnet;
-    std::string received;  // data since the last line we sent
-    bool closed = false;   // the BBS closed its side
+    std::string received; // data since the last line we sent
+    bool closed = false;  // the BBS closed its side
 };
 
 // Empty when connected, else why not.

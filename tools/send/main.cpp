@@ -52,7 +52,8 @@ void listMessages(const std::vector<Message>& messages) {
                     shown(m.sendLine).c_str(), shown(m.subject).c_str(), m.body.size() + 3,
                     messageBytes(m));
     }
-    std::printf("%zu message%s, ready to send.\n", messages.size(), messages.size() == 1 ? "" : "s");
+    std::printf("%zu message%s, ready to send.\n", messages.size(),
+                messages.size() == 1 ? "" : "s");
 }
 
 Password thePassword(const Options& options) {
@@ -82,7 +83,8 @@ int send(const Options& options, const std::vector<Message>& messages, const std
     if (!password.error.empty()) return usageError(password.error);
     Screen screen;
     screen.count = messages.size();
-    for (const Message& m : messages) screen.total += messageBytes(m);
+    for (const Message& m : messages)
+        screen.total += messageBytes(m);
 
     Visit visit{options.host, options.port, options.timeoutSeconds, call, password.text};
     VisitWatcher watcher;
@@ -93,7 +95,8 @@ int send(const Options& options, const std::vector<Message>& messages, const std
     const VisitResult result = visitBbs(visit, messages, watcher);
     if (result.status == noConnection && result.outcomes.empty())
         screen.line("pakpost-send: " + shown(result.failure));
-    for (const std::string& text : summaryLines(result.outcomes, messages.size())) screen.line(text);
+    for (const std::string& text : summaryLines(result.outcomes, messages.size()))
+        screen.line(text);
     if (!result.note.empty()) screen.line("Note: " + result.note + ".");
     return result.status;
 }

@@ -51,8 +51,7 @@ bool optionValue(std::string_view name, std::string_view arg, int argc, const ch
         value = argv[++i];
         return true;
     }
-    if (arg.size() > name.size() && arg.substr(0, name.size()) == name &&
-        arg[name.size()] == '=') {
+    if (arg.size() > name.size() && arg.substr(0, name.size()) == name && arg[name.size()] == '=') {
         value = arg.substr(name.size() + 1);
         return true;
     }
@@ -60,13 +59,15 @@ bool optionValue(std::string_view name, std::string_view arg, int argc, const ch
 }
 
 // Reads one option at argv[i]; false when it is none of ours.
-bool readOption(std::string_view arg, int argc, const char* const* argv, int& i,
-                OptionsResult& r) {
+bool readOption(std::string_view arg, int argc, const char* const* argv, int& i, OptionsResult& r) {
     Options& o = r.options;
     std::string value;
-    if (arg == "--help") o.help = true;
-    else if (arg == "--version") o.version = true;
-    else if (arg == "--dry-run") o.dryRun = true;
+    if (arg == "--help")
+        o.help = true;
+    else if (arg == "--version")
+        o.version = true;
+    else if (arg == "--dry-run")
+        o.dryRun = true;
     else if (optionValue("--port", arg, argc, argv, i, value, r.error)) {
         if (r.error.empty() && !wholeNumber(value, 1, 65535, o.port))
             r.error = "--port wants a number from 1 to 65535, not '" + value + "'";
@@ -105,7 +106,8 @@ OptionsResult parseOptions(int argc, const char* const* argv) {
     for (int i = 1; i < argc && r.error.empty(); ++i) {
         const std::string_view arg = argv[i];
         if (arg.size() > 1 && arg[0] == '-') {
-            if (!readOption(arg, argc, argv, i, r)) r.error = "unknown option '" + std::string(arg) + "'";
+            if (!readOption(arg, argc, argv, i, r))
+                r.error = "unknown option '" + std::string(arg) + "'";
         } else if (positional == 0) {
             r.options.host = arg;
             ++positional;

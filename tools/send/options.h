@@ -13,8 +13,8 @@ constexpr int defaultTimeoutSeconds = 180;
 struct Options {
     std::string host;
     int port = 23;
-    std::string call;          // empty: the < CALL of the first message
-    std::string passwordFile;  // empty: PAKPOST_BBS_PASSWORD, or none
+    std::string call;         // empty: the < CALL of the first message
+    std::string passwordFile; // empty: PAKPOST_BBS_PASSWORD, or none
     int timeoutSeconds = defaultTimeoutSeconds;
     bool dryRun = false;
     std::string uploadFile;
@@ -24,7 +24,7 @@ struct Options {
 
 struct OptionsResult {
     Options options;
-    std::string error;  // empty when the command line was understood
+    std::string error; // empty when the command line was understood
 };
 
 OptionsResult parseOptions(int argc, const char* const* argv);

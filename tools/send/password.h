@@ -11,7 +11,7 @@ namespace pakpost::send {
 struct Password {
     std::string text;
     bool given = false;
-    std::string error;  // not empty: the password cannot be used, and why
+    std::string error; // not empty: the password cannot be used, and why
 };
 
 Password passwordFromFile(const std::string& path);

@@ -7,7 +7,8 @@ namespace {
 
 std::string numberList(std::size_t from, std::size_t to) {
     std::string text;
-    for (std::size_t n = from; n <= to; ++n) text += (n > from ? ", " : "") + std::to_string(n);
+    for (std::size_t n = from; n <= to; ++n)
+        text += (n > from ? ", " : "") + std::to_string(n);
     return text;
 }
 
@@ -16,8 +17,10 @@ std::string numberList(std::size_t from, std::size_t to) {
 std::string shown(std::string_view cp437) {
     std::string out;
     for (char c : cp437) {
-        if (c >= 32 && c < 127) out += c;
-        else platform::appendCp437AsUtf8(out, (unsigned char)c);
+        if (c >= 32 && c < 127)
+            out += c;
+        else
+            platform::appendCp437AsUtf8(out, (unsigned char)c);
     }
     return out;
 }
@@ -35,7 +38,8 @@ std::string messageLine(std::size_t number, std::size_t count, const Outcome& ou
 
 std::vector<std::string> summaryLines(const std::vector<Outcome>& outcomes, std::size_t count) {
     std::size_t stored = 0;
-    while (stored < outcomes.size() && outcomes[stored].stored) ++stored;
+    while (stored < outcomes.size() && outcomes[stored].stored)
+        ++stored;
     if (stored == count) return {"All " + std::to_string(count) + " messages stored."};
     std::vector<std::string> lines;
     if (stored >= outcomes.size()) {

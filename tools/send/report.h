@@ -20,7 +20,7 @@ std::string progressText(std::size_t message, std::size_t count, std::size_t byt
 struct Outcome {
     std::string subject;
     bool stored = false;
-    std::string words;  // stored: "BID 101_N0BBS"; otherwise why not
+    std::string words; // stored: "BID 101_N0BBS"; otherwise why not
 };
 
 // "2/5 FILE.ZIP 2/5 4 Kb: stored, BID 102_N0BBS" or "3/5 ...: refused: *** Error : ..."

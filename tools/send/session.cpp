@@ -12,10 +12,12 @@ struct Run {
     const VisitWatcher& watcher;
     VisitResult result;
     std::size_t bytesSent = 0;
-    bool mayLogOut = true;  // false once the BBS is in no state to take a "B" as a command
+    bool mayLogOut = true; // false once the BBS is in no state to take a "B" as a command
 
     // Whatever is printed of the BBS's words never shows the password.
-    std::string words(std::string text) const { return withoutPassword(std::move(text), visit.password); }
+    std::string words(std::string text) const {
+        return withoutPassword(std::move(text), visit.password);
+    }
 
     bool fail(const std::string& why) {
         result.status = noConnection;
@@ -136,8 +138,10 @@ VisitResult visitBbs(const Visit& visit, const std::vector<Message>& messages,
         run.result.outcomes.push_back(outcome);
         if (watcher.outcome) watcher.outcome(i + 1, outcome);
         if (!stored) {
-            if (run.result.status == allStored) run.result.status = messageRefused;
-            else atPrompt = false;
+            if (run.result.status == allStored)
+                run.result.status = messageRefused;
+            else
+                atPrompt = false;
             break;
         }
     }

@@ -19,14 +19,14 @@ struct Visit {
     int port = 23;
     int timeoutSeconds = 0;
     std::string call;
-    std::string password;  // empty: none
+    std::string password; // empty: none
 };
 
 struct VisitResult {
     ExitStatus status = allStored;
-    std::vector<Outcome> outcomes;  // one per message the BBS answered or that stopped us
-    std::string failure;            // a connection or login failure
-    std::string note;               // something after the last message that changes nothing
+    std::vector<Outcome> outcomes; // one per message the BBS answered or that stopped us
+    std::string failure;           // a connection or login failure
+    std::string note;              // something after the last message that changes nothing
 };
 
 // Called with the number of the message being sent (from 1) and the upload's bytes

@@ -26,8 +26,10 @@ std::string readTelnet(TelnetReader& reader, std::string_view bytes) {
         const unsigned char c = (unsigned char)ch;
         switch (reader.state) {
         case TelnetState::data:
-            if (c == iac) reader.state = TelnetState::command;
-            else data += ch;
+            if (c == iac)
+                reader.state = TelnetState::command;
+            else
+                data += ch;
             break;
         case TelnetState::command:
             if (c == iac) {

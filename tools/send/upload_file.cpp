@@ -50,9 +50,11 @@ std::vector<std::string_view> words(std::string_view line) {
     std::vector<std::string_view> result;
     std::size_t at = 0;
     while (at < line.size()) {
-        while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
+        while (at < line.size() && (line[at] == ' ' || line[at] == '\t'))
+            ++at;
         std::size_t end = at;
-        while (end < line.size() && line[end] != ' ' && line[end] != '\t') ++end;
+        while (end < line.size() && line[end] != ' ' && line[end] != '\t')
+            ++end;
         if (end > at) result.push_back(line.substr(at, end - at));
         at = end;
     }
@@ -171,7 +173,8 @@ UploadCheck checkUpload(std::string_view bytes, std::string_view loginCall) {
 
 std::size_t messageBytes(const Message& message) {
     std::size_t total = message.sendLine.size() + message.subject.size() + message.endLine.size();
-    for (const std::string& line : message.body) total += line.size();
+    for (const std::string& line : message.body)
+        total += line.size();
     return total + 2 * (message.body.size() + 3);
 }
 

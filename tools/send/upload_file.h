@@ -17,17 +17,17 @@ struct SendLine {
 };
 
 struct Message {
-    int firstLine = 0;              // line number of the send line, from 1
-    std::string sendLine;           // the lines as they stand in the file, without CR LF
+    int firstLine = 0;    // line number of the send line, from 1
+    std::string sendLine; // the lines as they stand in the file, without CR LF
     std::string subject;
-    std::vector<std::string> body;  // the lines between the subject and the end line
-    std::string endLine;            // the /EX line
+    std::vector<std::string> body; // the lines between the subject and the end line
+    std::string endLine;           // the /EX line
     SendLine fields;
 };
 
 struct UploadCheck {
     std::vector<Message> messages;
-    int errorLine = 0;    // 0 when the file is fit to send
+    int errorLine = 0; // 0 when the file is fit to send
     std::string reason;
 };
 
