@@ -4,6 +4,8 @@
 #include <string>
 
 #include "platform/dos_files.h"
+#include "platform/environment.h"
+#include "dos_host.h"
 #include "platform/dos_fixture.h"
 
 using namespace platform;
@@ -33,7 +35,7 @@ protected:
 TEST_F(DosDrives, theSettingAddsDrivesBesideTheHostRoot) {
     EXPECT_EQ(currentDrive(), 'C');
     for (char letter : {'C', 'c', 'D', 'A', 'a'}) EXPECT_TRUE(driveExists(letter)) << letter;
-    for (char letter : {'B', 'X', 'E', 'Z', '1'}) EXPECT_FALSE(driveExists(letter)) << letter;
+    for (char letter : {'B', 'X', 'E', '1'}) EXPECT_FALSE(driveExists(letter)) << letter;
     EXPECT_EQ(currentDirectory(0).value, dosTextOfHostDir(tmp.path));
     EXPECT_EQ(currentDirectory(3).value, dosTextOfHostDir(tmp.path));   // C: stays the host root
     EXPECT_EQ(currentDirectory(4).value, "D:\\");
@@ -92,6 +94,50 @@ TEST_F(DosDrives, freeSpaceIsASigned32BitCountAndMinusOneForABadDrive) {
     EXPECT_EQ(diskFree(0), expected);
     EXPECT_EQ(diskFree(4), expected);   // D: lies on the same file system
     for (int drive : {2, 5, 27, -1}) EXPECT_EQ(diskFree(drive), -1) << drive;
+}
+
+// The directory of our command processor is a drive of its own, Z: unless the setting
+// gives Z: (and perhaps more letters below it) a directory of the user's.
+TEST_F(DosDirTest, theCommandProcessorsDirectoryIsADriveTheSettingNeverTakesAway) {
+    const std::string home = commandProcessorHome(runningProgramDirectory());
+    makeDir("zed");
+    makeDir("why");
+    struct Case {
+        std::string setting;
+        char commandDrive;
+        std::string zRoot;   // the host directory Z:\ shows
+    };
+    const Case cases[] = {
+        {"", 'Z', home},
+        {"D=" + host("zed"), 'Z', home},
+        {"Z=" + host("zed"), 'Y', host("zed")},
+        {"z=" + host("zed") + ";Y=" + host("why"), 'X', host("zed")},
+        {"Z=relative", 'Z', home},   // not a drive, so nothing to keep
+    };
+    for (const Case& c : cases) {
+        setenv("PAKPOST_DRIVES", c.setting.c_str(), 1);
+        initDrives();
+        EXPECT_EQ(commandProcessorDrive(), c.commandDrive) << c.setting;
+        EXPECT_EQ(defaultCommandProcessor(), std::string{c.commandDrive} + ":\\pakpost-command")
+            << c.setting;
+        EXPECT_EQ(hostPathOf("Z:\\").value, c.zRoot) << c.setting;
+        EXPECT_EQ(hostPathOf(std::string{c.commandDrive} + ":\\").value, home) << c.setting;
+        EXPECT_EQ(currentDrive(), 'C') << c.setting;
+    }
+}
+
+// With every letter given to the user's directories the command processor has no drive,
+// and its DOS path is its full path on C:.
+TEST_F(DosDirTest, withEveryLetterTakenTheCommandProcessorIsNamedByItsFullPath) {
+    std::string setting;
+    for (char letter = 'A'; letter <= 'Z'; ++letter)
+        if (letter != 'C') setting += std::string{letter} + "=" + tmp.str() + ";";
+    setenv("PAKPOST_DRIVES", setting.c_str(), 1);
+    initDrives();
+    EXPECT_EQ(commandProcessorDrive(), 0);
+    EXPECT_EQ(defaultCommandProcessor(),
+              dosPathOfHost(commandProcessorHome(runningProgramDirectory()) + "/pakpost-command"));
+    EXPECT_EQ(hostPathOf("Z:\\").value, tmp.str());
 }
 
 } // namespace

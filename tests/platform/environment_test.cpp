@@ -1,12 +1,15 @@
 // The environment: the host's entries, the COMSPEC the layer supplies, and the
 // program's parameters.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/dos_files.h"
 #include "platform/environment.h"
+#include "dos_host.h"
+#include "support/temp_dir.h"
 
 using namespace platform;
 
@@ -57,12 +60,41 @@ TEST(Environment, ComspecIsSuppliedOnlyWhenTheHostHasNone) {
     }
 }
 
-TEST(Environment, OurCommandProcessorLivesBesideTheProgram) {
-    std::string path = defaultCommandProcessor();
-    std::string expected = dosPathOfHost(std::string(PAKPOST_BUILD_DIR) + "/tests/platform/pakpost-command");
-    EXPECT_EQ(path, expected);
-    EXPECT_EQ(path.substr(0, 3), "C:\\");
-    EXPECT_EQ(path.find('/'), std::string::npos);
+// However deep the program lies, the COMSPEC that the layer supplies is short: its
+// command processor's directory is a drive of its own.
+TEST(Environment, OurCommandProcessorHasAShortPathOnADriveOfItsOwn) {
+    setUp({});
+    EXPECT_EQ(defaultCommandProcessor(), "Z:\\pakpost-command");
+    EXPECT_EQ(hostPathOf("Z:\\").value, std::string(PAKPOST_BUILD_DIR) + "/tests/platform");
+}
+
+// The command processor lies beside the program in a build tree and in
+// ../libexec/pakpost once installed; beside the program wins.
+TEST(Environment, OurCommandProcessorIsFoundInTheBuildTreeAndInTheInstallation) {
+    TempDir root;
+    auto program = [&](const std::string& relative, mode_t mode) {
+        writeFile(root / relative, "#!/bin/sh\n");
+        chmod((root / relative).c_str(), mode);
+    };
+    std::filesystem::create_directories(root / "empty/bin");
+    program("build/pakpost-command", 0755);
+    program("both/bin/pakpost-command", 0755);
+    program("both/libexec/pakpost/pakpost-command", 0755);
+    program("prefix/libexec/pakpost/pakpost-command", 0755);
+    std::filesystem::create_directories(root / "prefix/bin");
+    program("plain/bin/pakpost-command", 0644);   // not a program: the installed one counts
+    program("plain/libexec/pakpost/pakpost-command", 0755);
+    struct Case { std::string programDir, home; };
+    const Case cases[] = {
+        {"build", "build"},
+        {"prefix/bin", "prefix/libexec/pakpost"},
+        {"both/bin", "both/bin"},
+        {"plain/bin", "plain/libexec/pakpost"},
+        {"empty/bin", "empty/bin"},   // none: beside the program, where EXEC will miss it
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(commandProcessorHome((root / c.programDir).string()), (root / c.home).string())
+            << c.programDir;
 }
 
 TEST(Environment, ParametersAreTheArguments) {
