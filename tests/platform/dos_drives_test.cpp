@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "platform/dos_files.h"
-#include "platform/environment.h"
 #include "dos_host.h"
+#include "platform/dos_files.h"
 #include "platform/dos_fixture.h"
+#include "platform/environment.h"
 
 using namespace platform;
 
@@ -14,12 +14,13 @@ namespace {
 
 std::string dosTextOfHostDir(const std::filesystem::path& dir) {
     std::string text = "C:";
-    for (const auto& part : dir.relative_path()) text += "\\" + dosNameOf(part.string());
+    for (const auto& part : dir.relative_path())
+        text += "\\" + dosNameOf(part.string());
     return text;
 }
 
 class DosDrives : public DosDirTest {
-protected:
+  protected:
     void SetUp() override {
         DosDirTest::SetUp();
         make("dee/Sub Dir/file.txt");
@@ -34,13 +35,16 @@ protected:
 
 TEST_F(DosDrives, theSettingAddsDrivesBesideTheHostRoot) {
     EXPECT_EQ(currentDrive(), 'C');
-    for (char letter : {'C', 'c', 'D', 'A', 'a'}) EXPECT_TRUE(driveExists(letter)) << letter;
-    for (char letter : {'B', 'X', 'E', '1'}) EXPECT_FALSE(driveExists(letter)) << letter;
+    for (char letter : {'C', 'c', 'D', 'A', 'a'})
+        EXPECT_TRUE(driveExists(letter)) << letter;
+    for (char letter : {'B', 'X', 'E', '1'})
+        EXPECT_FALSE(driveExists(letter)) << letter;
     EXPECT_EQ(currentDirectory(0).value, dosTextOfHostDir(tmp.path));
-    EXPECT_EQ(currentDirectory(3).value, dosTextOfHostDir(tmp.path));   // C: stays the host root
+    EXPECT_EQ(currentDirectory(3).value, dosTextOfHostDir(tmp.path)); // C: stays the host root
     EXPECT_EQ(currentDirectory(4).value, "D:\\");
     EXPECT_EQ(currentDirectory(1).value, "A:\\");
-    for (int drive : {2, 5, 27, -1}) EXPECT_EQ(currentDirectory(drive).error, DosError::invalidDrive) << drive;
+    for (int drive : {2, 5, 27, -1})
+        EXPECT_EQ(currentDirectory(drive).error, DosError::invalidDrive) << drive;
     EXPECT_EQ(hostPathOf("D:\\TOP.TXT").value, host("dee/top.txt"));
     EXPECT_EQ(hostPathOf("a:/").value, host("floppy"));
 }
@@ -49,7 +53,7 @@ TEST_F(DosDrives, everyDriveKeepsItsOwnCurrentDirectory) {
     ASSERT_EQ(changeDirectory("D:\\SUB_DIR"), DosError::none);
     EXPECT_EQ(currentDrive(), 'D');
     EXPECT_EQ(currentDirectory(0).value, "D:\\SUB_DIR");
-    EXPECT_EQ(std::filesystem::current_path(), tmp / "dee/Sub Dir");   // a child starts here
+    EXPECT_EQ(std::filesystem::current_path(), tmp / "dee/Sub Dir"); // a child starts here
     EXPECT_EQ(hostPathOf("FILE.TXT").value, host("dee/Sub Dir/file.txt"));
     EXPECT_EQ(currentDirectory(3).value, dosTextOfHostDir(tmp.path));
 
@@ -92,8 +96,9 @@ TEST_F(DosDrives, freeSpaceIsASigned32BitCountAndMinusOneForABadDrive) {
     unsigned long long bytes = (unsigned long long)fs.f_bavail * fs.f_frsize;
     std::int32_t expected = bytes > 2147483647ull ? 2147483647 : std::int32_t(bytes);
     EXPECT_EQ(diskFree(0), expected);
-    EXPECT_EQ(diskFree(4), expected);   // D: lies on the same file system
-    for (int drive : {2, 5, 27, -1}) EXPECT_EQ(diskFree(drive), -1) << drive;
+    EXPECT_EQ(diskFree(4), expected); // D: lies on the same file system
+    for (int drive : {2, 5, 27, -1})
+        EXPECT_EQ(diskFree(drive), -1) << drive;
 }
 
 // The directory of our command processor is a drive of its own, Z: unless the setting
@@ -105,14 +110,14 @@ TEST_F(DosDirTest, theCommandProcessorsDirectoryIsADriveTheSettingNeverTakesAway
     struct Case {
         std::string setting;
         char commandDrive;
-        std::string zRoot;   // the host directory Z:\ shows
+        std::string zRoot; // the host directory Z:\ shows
     };
     const Case cases[] = {
         {"", 'Z', home},
         {"D=" + host("zed"), 'Z', home},
         {"Z=" + host("zed"), 'Y', host("zed")},
         {"z=" + host("zed") + ";Y=" + host("why"), 'X', host("zed")},
-        {"Z=relative", 'Z', home},   // not a drive, so nothing to keep
+        {"Z=relative", 'Z', home}, // not a drive, so nothing to keep
     };
     for (const Case& c : cases) {
         setenv("PAKPOST_DRIVES", c.setting.c_str(), 1);
