@@ -6,6 +6,7 @@
 
 #include "dialogue/prompt_io.h"
 #include "job/config.h"
+#include "job/path_field.h"
 #include "job/report.h"
 #include "job/settings.h"
 #include "job/text_utils.h"
@@ -41,7 +42,8 @@ std::optional<std::string> chooseWithSelector(int fieldRow) {
 // The full upper-case DOS path of the file the name stands for. A name that passes the
 // existence test but is no file (a directory, a pattern) is refused like a missing one.
 std::string resolveSourceFile(std::string_view name) {
-    std::string kept(name.substr(0, 79));
+    // The name is kept whole: cut short, it would name another file.
+    std::string kept(name);
     platform::SearchRec rec;
     const std::uint8_t filesOnly = platform::attrReadOnly | platform::attrHidden |
                                    platform::attrSystem | platform::attrArchive;
@@ -67,7 +69,7 @@ void askSourceFile() {
     if (!fileExists(*text)) raiseError("\xFE ERROR : file ddoesn't exist");
     platform::gotoXY(75, fieldRow);
     platform::writeLine("[OK]");
-    s.sourceFile = resolveSourceFile(*text);
+    takePath(s.sourceFile, resolveSourceFile(*text), "file name");
 }
 
 void askToCall() {
@@ -124,8 +126,9 @@ void askOutputFile() {
     std::optional<std::string> text = readAnswer(40);
     if (isAbort(text)) return abortPrompts();
     if (text->empty()) {
-        *text = s.outputFile.view().substr(0, 40);
-        writeBackAt(1, fieldRow, *text);
+        // The default is taken whole; the field shows its first 40 characters.
+        *text = s.outputFile.str();
+        writeBackAt(1, fieldRow, text->substr(0, 40));
     }
     labelColours();
     s.outputFile = *text;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "job/config.h"
+#include "job/path_field.h"
 #include "job/report.h"
 #include "job/settings.h"
 #include "job/text_utils.h"
@@ -21,7 +22,8 @@ bool namesPlainFile(std::string_view name) {
 // directory is handed on as its full DOS path; a pattern or a directory stays as given.
 void takeSourceFile(const std::string& name) {
     if (!fileExists(name)) return;
-    jobSettings().sourceFile = namesPlainFile(name) ? platform::fullPath(name) : name;
+    takePath(jobSettings().sourceFile, namesPlainFile(name) ? platform::fullPath(name) : name,
+             "file name");
 }
 
 void takeCall(Call& call, const std::string& parameter) {
@@ -49,6 +51,6 @@ RunKind readCommandLine() {
     if (count >= 2) takeCall(settings.toCall, platform::paramStr(2));
     if (count >= 3) takeCall(settings.homeBbs, platform::paramStr(3));
     if (count >= 4) takeSplitSize(platform::paramStr(4));
-    if (count >= 5) settings.outputFile = platform::paramStr(5);
+    if (count >= 5) takePath(settings.outputFile, platform::paramStr(5), "output filename");
     return RunKind::batch;
 }

@@ -1,9 +1,11 @@
 #include "job/config.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
 #include "job/dos_check.h"
+#include "job/path_field.h"
 #include "job/report.h"
 #include "job/settings.h"
 #include "job/text_utils.h"
@@ -14,6 +16,10 @@
 namespace {
 
 constexpr int lastPositionalLine = 9;
+// Lines are taken up to 255 characters, but a path must fit whole: its lines are read
+// further, so that one too long is refused rather than cut.
+constexpr std::size_t lineLength = 255;
+constexpr std::size_t pathLineLength = 4096;
 
 constexpr std::string_view missingConfigBlock[] = {
     "",
@@ -51,7 +57,7 @@ std::string configFilePath() {
 
 void takeEncoderDir(std::string_view line) {
     JobSettings& settings = jobSettings();
-    settings.encoderDir = line;
+    takePath(settings.encoderDir, line, "7PLUS dir");
     std::string encoder = joinPath(settings.encoderDir, encoderName);
     if (!fileExists(encoder)) raiseError("\xFE ERROR : can't find 7PLUS.EXE[" + encoder + "]");
 }
@@ -75,6 +81,8 @@ void takeMessageType(std::string_view line) {
     jobSettings().messageType = type;
 }
 
+bool isPathLine(int position) { return position == 1 || position == 7 || position == 9; }
+
 void applyLine(int position, std::string_view line) {
     JobSettings& settings = jobSettings();
     switch (position) {
@@ -84,9 +92,9 @@ void applyLine(int position, std::string_view line) {
     case 4: takeCall(settings.homeBbs, line); break;
     case 5: takeSplitSize(line); break;
     case 6: takeMessageType(line); break;
-    case 7: settings.outputFile = line; break;
+    case 7: takePath(settings.outputFile, line, "output filename"); break;
     case 8: settings.defaultSubject = line; break;
-    case 9: settings.workDir = line; break;
+    case 9: takePath(settings.workDir, line, "tmp drive/dir"); break;
     default: break;
     }
 }
@@ -95,7 +103,7 @@ void applyLine(int position, std::string_view line) {
 
 void findConfigDirectory() {
     JobSettings& settings = jobSettings();
-    settings.configDir = upperCase(environmentValue("PAKPOST"));
+    takePath(settings.configDir, upperCase(environmentValue("PAKPOST")), "PAKPOST path");
     if (settings.configDir.empty()) reportLine("Warning : Path to PAKPOST not set");
 }
 
@@ -117,8 +125,9 @@ void readConfigFile() {
     int position = 1;
     std::string line;
     while (!platform::textEof(file)) {
-        stopOnDosError(platform::textReadLine(file, line, 255), "readConfigFile");
+        stopOnDosError(platform::textReadLine(file, line, pathLineLength), "readConfigFile");
         if (!line.empty() && line[0] == '#') continue;
+        if (!isPathLine(position)) line.resize(std::min(line.size(), lineLength));
         if (position <= lastPositionalLine) applyLine(position, trimLeadingBlanks(line));
         ++position;
     }

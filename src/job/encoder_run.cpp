@@ -1,10 +1,10 @@
 #include "job/encoder_run.h"
 
+#include "job/command_fit.h"
 #include "job/report.h"
 #include "job/settings.h"
 #include "job/text_utils.h"
 #include "job/work_directory.h"
-#include "platform/bounded_string.h"
 #include "platform/console.h"
 #include "platform/exec.h"
 #include "platform/memory.h"
@@ -29,8 +29,10 @@ void reserveSwapRoom() {
 std::uint16_t runCommandProcessor(const std::string& command) {
     const std::string comspec = environmentValue("COMSPEC");
     reportLine("Command processor : " + comspec);
+    const std::string tail = commandTail(command);
+    checkCommandFits(comspec, tail);
     platform::giveVectorsBack();
-    const std::uint16_t status = runSwapped(comspec, commandTail(command));
+    const std::uint16_t status = runSwapped(comspec, tail);
     platform::takeVectorsAgain();
     reportLine("Swap Exec Status : " + std::to_string(status));
     return status;
@@ -40,14 +42,8 @@ std::uint16_t runCommandProcessor(const std::string& command) {
 
 std::string encoderCommand(std::string_view encoderDir, std::string_view sourceFile,
                            std::int32_t splitSize) {
-    String255 command = encoderDir;
-    command += "\\";
-    command += encoderName;
-    command += " ";
-    command += sourceFile;
-    command += " -y -t /EX -sb ";
-    command += std::to_string(splitSize);
-    return command.str();
+    return std::string(encoderDir) + "\\" + encoderName + " " + std::string(sourceFile) +
+           " -y -t /EX -sb " + std::to_string(splitSize);
 }
 
 std::string commandTail(std::string_view command) {

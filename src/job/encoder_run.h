@@ -5,7 +5,8 @@
 #include <string>
 #include <string_view>
 
-// encoderDir + "\7PLUS.EXE " + sourceFile + " -y -t /EX -sb " + splitSize, cut at 255.
+// encoderDir + "\7PLUS.EXE " + sourceFile + " -y -t /EX -sb " + splitSize, whole: its
+// paths fit their fields, and a cut command would name another file.
 std::string encoderCommand(std::string_view encoderDir, std::string_view sourceFile,
                            std::int32_t splitSize);
 // What the command processor is given: "/C " + command + " > NUL".

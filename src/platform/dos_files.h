@@ -15,7 +15,8 @@ namespace platform {
 
 // ---- drives and current directories --------------------------------------------
 // Reads PAKPOST_DRIVES ("A=/mnt/floppy;D=/srv/packet"); C: is the host root and its
-// current directory the host's working directory. Also takes the places a parent
+// current directory the host's working directory; the directory of our command
+// processor is the drive commandProcessorDrive (environment.h). Also takes the places a parent
 // program had shown (PAKPOST_PLACES, set by EXEC). Called once by platformStart.
 void initDrives();
 char currentDrive();                       // 'A'..'Z'

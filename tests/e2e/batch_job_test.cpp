@@ -8,36 +8,6 @@ namespace {
 
 using namespace batch;
 
-const std::string signature = "\xDB\xB2\xB1\xB0 PAKPOST v2.35  KOBALT SOFT \xB0\xB1\xB2\xDB";
-
-const std::string configSendLine = "SB USERS @ HOMBBS < MYCALL";
-
-std::string header(const std::string& subject, const std::string& sendLine = configSendLine) {
-    return sendLine + "\r\n" + subject + "\r\n" + signature + "\r\n\r\n";
-}
-
-std::string withCrLf(const std::string& lfText) {
-    std::string out;
-    for (char c : lfText) {
-        if (c == '\n') out += '\r';
-        out += c;
-    }
-    return out;
-}
-
-// The parts the bundled encoder makes of the file on its own, in a folder of their own.
-std::vector<std::string> referenceParts(const fs::path& source, const std::string& size = "5000") {
-    ScratchDir dir;
-    ProgramSpec spec;
-    spec.program = buildPath("7plus");
-    spec.args = {source.string(), "-y", "-t", "/EX", "-sb", size};
-    spec.directory = dir.path.string();
-    EXPECT_EQ(runProgram(spec).exitCode, 0);
-    std::vector<std::string> parts;
-    for (const std::string& name : namesIn(dir.path)) parts.push_back(readFile(dir.path / name));
-    return parts;
-}
-
 // Every line of the text ends in CR LF: no bare CR, no bare LF.
 ::testing::AssertionResult allCrLf(const std::string& text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -49,19 +19,6 @@ std::vector<std::string> referenceParts(const fs::path& source, const std::strin
     if (!text.empty() && text.substr(text.size() - 2) != "\r\n")
         return ::testing::AssertionFailure() << "the last line has no line end";
     return ::testing::AssertionSuccess();
-}
-
-// The messages of the parts with the configuration's subject "%N %P/%A %S".
-std::string expectedUpload(const std::vector<std::string>& parts, const std::string& name,
-                           const std::string& sizeText = "4 Kb",
-                           const std::string& sendLine = configSendLine) {
-    std::string text;
-    for (std::size_t i = 0; i < parts.size(); ++i)
-        text += header(name + " " + std::to_string(i + 1) + "/" + std::to_string(parts.size()) +
-                           " " + sizeText,
-                       sendLine) +
-                withCrLf(parts[i]);
-    return text;
 }
 
 TEST(BatchJob, FivePartsOfARelativeNameBecomeFiveMessagesInTheStartDirectory) {

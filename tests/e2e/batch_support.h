@@ -54,6 +54,7 @@ struct Config {
 
 struct BatchJob {
     ScratchDir root;
+    fs::path program = buildPath("pakpost");
     fs::path configDir = root.path / "cfg";
     fs::path start = root.path / "start";
     fs::path work = root.path / "work";
@@ -77,7 +78,7 @@ struct BatchJob {
 
     ProgramRun run(std::vector<std::string> args) const {
         ProgramSpec spec;
-        spec.program = buildPath("pakpost");
+        spec.program = program.string();
         spec.args = std::move(args);
         spec.directory = start.string();
         spec.env = {"PAKPOST=" + configDir.string(), "PAKPOST_DELAY_SCALE=0",
@@ -89,6 +90,49 @@ struct BatchJob {
         return runProgram(spec);
     }
 };
+
+inline const std::string signature = "\xDB\xB2\xB1\xB0 PAKPOST v2.35  KOBALT SOFT \xB0\xB1\xB2\xDB";
+
+inline const std::string configSendLine = "SB USERS @ HOMBBS < MYCALL";
+
+inline std::string header(const std::string& subject, const std::string& sendLine = configSendLine) {
+    return sendLine + "\r\n" + subject + "\r\n" + signature + "\r\n\r\n";
+}
+
+inline std::string withCrLf(const std::string& lfText) {
+    std::string out;
+    for (char c : lfText) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+// The parts the bundled encoder makes of the file on its own, in a folder of their own.
+inline std::vector<std::string> referenceParts(const fs::path& source, const std::string& size = "5000") {
+    ScratchDir dir;
+    ProgramSpec spec;
+    spec.program = buildPath("7plus");
+    spec.args = {source.string(), "-y", "-t", "/EX", "-sb", size};
+    spec.directory = dir.path.string();
+    EXPECT_EQ(runProgram(spec).exitCode, 0);
+    std::vector<std::string> parts;
+    for (const std::string& name : namesIn(dir.path)) parts.push_back(readFile(dir.path / name));
+    return parts;
+}
+
+// The messages of the parts with the configuration's subject "%N %P/%A %S".
+inline std::string expectedUpload(const std::vector<std::string>& parts, const std::string& name,
+                           const std::string& sizeText = "4 Kb",
+                           const std::string& sendLine = configSendLine) {
+    std::string text;
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        text += header(name + " " + std::to_string(i + 1) + "/" + std::to_string(parts.size()) +
+                           " " + sizeText,
+                       sendLine) +
+                withCrLf(parts[i]);
+    return text;
+}
 
 // The positions of the texts in the output, in the order given; fails at the first
 // one that is missing or out of order.

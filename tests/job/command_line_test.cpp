@@ -115,6 +115,27 @@ TEST_F(CommandLine, ParameterOneNamingNoFileStaysAsGiven) {
     EXPECT_NE(videoText().find("\xFE Batch run active...\n"), std::string::npos) << videoText();
 }
 
+// Parameter 1 goes into the settings as its full DOS path and parameter 5 as given:
+// whole, or the run stops.
+TEST_F(CommandLine, PathsFitWholeOrStop) {
+    std::filesystem::path deep = dir.path;
+    for (int i = 0; i < 30; ++i) deep /= "abcdefgh";
+    writeFile(deep / "file.zip", "x");
+    std::filesystem::path shallower = dir.path;
+    for (int i = 0; i < 20; ++i) shallower /= "abcdefgh";
+    const std::string fitting = (shallower / "file.zip").string();
+    writeFile(fitting, "x");
+    const JobSettings& s = run({fitting, "A", "B", "5000", std::string(255, 'o')});
+    EXPECT_TRUE(s.sourceFile.view().ends_with("\\ABCDEFGH\\FILE.ZIP")) << s.sourceFile.str();
+    EXPECT_EQ(platform::hostPathOf(s.sourceFile).value, fitting);
+    EXPECT_EQ(s.outputFile.size(), 255);
+
+    ASSERT_GT(platform::fullPath((deep / "file.zip").string()).size(), 255u);
+    EXPECT_EXIT(run({(deep / "file.zip").string()}), testing::ExitedWithCode(1), "");
+    EXPECT_EXIT(run({fitting, "A", "B", "5000", std::string(256, 'o')}),
+                testing::ExitedWithCode(1), "");
+}
+
 TEST_F(CommandLine, CallsSplitSizeAndUploadFile) {
     const JobSettings& given = run({"file.zip", "PA0ABC", "PI8ABC", "$1388", "P", "extra", "more"});
     EXPECT_EQ(given.toCall, "PA0ABC");

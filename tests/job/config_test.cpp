@@ -102,6 +102,28 @@ TEST_F(ConfigFile, EachLineAsTheFileGivesIt) {
     }
 }
 
+// A path goes into its field whole, leading blanks aside, or stops the run: cut short,
+// it would name another place.
+TEST_F(ConfigFile, PathLinesFitWholeOrStop) {
+    // A directory whose path is exactly 255 characters long, the encoder in it.
+    const std::filesystem::path deep = dir / std::string(254 - dir.str().size(), 'e');
+    ASSERT_EQ(deep.string().size(), 255u);
+    writeFile(deep / "7PLUS.EXE", "");
+    const std::string fits = "   " + deep.string();   // 258 characters as the line reads
+    for (std::size_t line : {1u, 7u, 9u}) {
+        std::vector<std::string> lines = validLines();
+        lines[line - 1] = fits;
+        const JobSettings& s = read(lines);
+        const std::string taken = line == 1 ? s.encoderDir.str()
+                                  : line == 7 ? s.outputFile.str()
+                                              : s.workDir.str();
+        EXPECT_EQ(taken, deep.string()) << "line " << line;
+
+        lines[line - 1] = deep.string() + "x";
+        EXPECT_EXIT(read(lines), testing::ExitedWithCode(1), "") << "line " << line;
+    }
+}
+
 TEST_F(ConfigFile, CommentsAndLinesAfterTheNinthChangeNothing) {
     std::vector<std::string> lines = validLines();
     lines.insert(lines.begin() + 4, "# a comment where the split size would be");

@@ -21,11 +21,27 @@ inline char asciiUpper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A
 inline char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 inline bool isAsciiLetter(char c) { return asciiUpper(c) >= 'A' && asciiUpper(c) <= 'Z'; }
 inline bool isDotEntry(std::string_view name) { return name == "." || name == ".."; }
+// An environment entry "NAME=value" of the given upper-case name, compared as DOS does.
+inline bool entryNamed(std::string_view entry, std::string_view upperName) {
+    std::size_t eq = entry.find('=');
+    if (eq == std::string_view::npos || eq != upperName.size()) return false;
+    for (std::size_t i = 0; i < eq; ++i)
+        if (asciiUpper(entry[i]) != upperName[i]) return false;
+    return true;
+}
 
 // ---- the one table from errno to DOS error codes ---------------------------------
 // ENOENT means "file not found" for the last name of a path; callers that know a
 // directory on the way is missing pass inPath and get pathNotFound instead.
 DosError dosErrorFromErrno(int errnoValue, bool inPath = false);
+
+// ---- the running program and our command processor -----------------------------------
+std::string runningProgramFile();        // host path of the running program, "" if unknown
+std::string runningProgramDirectory();
+// The host directory of our command processor for a program in programDir: programDir
+// itself when it holds one (a build tree), else ../libexec/pakpost beside it when that
+// does (an installation), else programDir.
+std::string commandProcessorHome(const std::string& programDir);
 
 // ---- drives ------------------------------------------------------------------------
 struct DriveState {
