@@ -30,6 +30,7 @@ struct VectorState {
 
 VectorState vectors;
 int lastExitCode = 0;
+ChildReturn lastReturn;
 
 std::uint16_t spawnError(int error) {
     switch (error) {
@@ -126,8 +127,11 @@ std::uint16_t execProgram(std::string_view programPath, std::string_view command
         int wstatus = 0;
         while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {}
         lastExitCode = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+        lastReturn = WIFEXITED(wstatus) ? ChildReturn{ChildEnd::normal, WEXITSTATUS(wstatus)}
+                                        : ChildReturn{ChildEnd::interrupted, WTERMSIG(wstatus)};
     } else {
         status = spawnError(error);
+        lastReturn = {};
     }
     takeVectorsAgain();
     posix_spawnattr_destroy(&attributes);
@@ -136,6 +140,8 @@ std::uint16_t execProgram(std::string_view programPath, std::string_view command
 }
 
 int childExitCode() { return lastExitCode; }
+
+ChildReturn childReturn() { return lastReturn; }
 
 // While the vectors are given back, Ctrl-C and Ctrl-\ belong to the child, as they
 // did under DOS; the program ignores them, as system() does. A TERM or HUP waits until
