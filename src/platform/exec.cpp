@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "platform/dos_files.h"
-#include "platform/internal/dos_host.h"
 #include "platform/environment.h"
+#include "platform/internal/dos_host.h"
 #include "platform/internal/terminal.h"
 #include "platform/video.h"
 
@@ -23,8 +23,8 @@ namespace platform {
 namespace {
 
 struct VectorState {
-    int given = 0;                      // nesting depth of giveVectorsBack
-    struct sigaction interrupt, quit;   // the program's own, while given back
+    int given = 0;                    // nesting depth of giveVectorsBack
+    struct sigaction interrupt, quit; // the program's own, while given back
     sigset_t mask;
 };
 
@@ -34,9 +34,13 @@ ChildReturn lastReturn;
 
 std::uint16_t spawnError(int error) {
     switch (error) {
-    case ENOENT: case ENOTDIR: return code(DosError::fileNotFound);
-    case ENOMEM: case E2BIG: case EAGAIN: return code(DosError::notEnoughMemory);
-    case ENOEXEC: case ELIBBAD: return code(DosError::invalidFormat);
+    case ENOENT:
+    case ENOTDIR: return code(DosError::fileNotFound);
+    case ENOMEM:
+    case E2BIG:
+    case EAGAIN: return code(DosError::notEnoughMemory);
+    case ENOEXEC:
+    case ELIBBAD: return code(DosError::invalidFormat);
     default: return code(DosError::accessDenied);
     }
 }
@@ -44,7 +48,8 @@ std::uint16_t spawnError(int error) {
 // argv or envp: the texts, then a null pointer.
 std::vector<char*> pointersTo(std::vector<std::string>& texts) {
     std::vector<char*> pointers;
-    for (std::string& text : texts) pointers.push_back(text.data());
+    for (std::string& text : texts)
+        pointers.push_back(text.data());
     pointers.push_back(nullptr);
     return pointers;
 }
@@ -90,21 +95,25 @@ DosResult<std::string> programFile(std::string_view programPath) {
     }
     struct stat st;
     if (stat(host.value.c_str(), &st) != 0) return {{}, DosError::fileNotFound};
-    if (!S_ISREG(st.st_mode) || access(host.value.c_str(), X_OK) != 0) return {{}, DosError::accessDenied};
+    if (!S_ISREG(st.st_mode) || access(host.value.c_str(), X_OK) != 0)
+        return {{}, DosError::accessDenied};
     return host;
 }
 
 std::uint16_t execProgram(std::string_view programPath, std::string_view commandTail) {
+    lastReturn = {};
     DosResult<std::string> program = programFile(programPath);
     if (!program.ok()) return code(program.error);
     std::vector<std::string> args{program.value};
-    for (auto& word : splitCommandTail(commandTail)) args.push_back(word);
+    for (auto& word : splitCommandTail(commandTail))
+        args.push_back(word);
 
     // The child starts in the current directory of the DOS view.
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     DosResult<std::string> dir = currentDirectory();
-    DosResult<std::string> hostDir = dir.ok() ? hostPathOf(dir.value) : DosResult<std::string>{{}, dir.error};
+    DosResult<std::string> hostDir =
+        dir.ok() ? hostPathOf(dir.value) : DosResult<std::string>{{}, dir.error};
     if (hostDir.ok()) posix_spawn_file_actions_addchdir_np(&actions, hostDir.value.c_str());
     std::vector<std::string> environment = childEnvironment();
 
@@ -120,18 +129,18 @@ std::uint16_t execProgram(std::string_view programPath, std::string_view command
 
     giveVectorsBack();
     pid_t pid = 0;
-    int error = posix_spawn(&pid, program.value.c_str(), &actions, &attributes, pointersTo(args).data(),
-                            pointersTo(environment).data());
+    int error = posix_spawn(&pid, program.value.c_str(), &actions, &attributes,
+                            pointersTo(args).data(), pointersTo(environment).data());
     std::uint16_t status = 0;
     if (error == 0) {
         int wstatus = 0;
-        while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {}
+        while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
+        }
         lastExitCode = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
         lastReturn = WIFEXITED(wstatus) ? ChildReturn{ChildEnd::normal, WEXITSTATUS(wstatus)}
                                         : ChildReturn{ChildEnd::interrupted, WTERMSIG(wstatus)};
     } else {
         status = spawnError(error);
-        lastReturn = {};
     }
     takeVectorsAgain();
     posix_spawnattr_destroy(&attributes);

@@ -26,7 +26,7 @@ FileStamp fileSystemClock();
 DosResult<FileStamp> modificationStamp(std::string_view path);
 
 // True when both paths lead to one file on disk (the same device and inode), whatever
-// the names; false when either leads nowhere.
+// the names; false when either leads nowhere or to a directory.
 bool sameFile(std::string_view first, std::string_view second);
 
 } // namespace platform

@@ -1,5 +1,5 @@
 // Whether two paths lead to one file: by device and inode, so that no spelling of a
-// name (case, 8.3 form, links) hides it.
+// name (case, 8.3 form, links) hides it. A directory is no file here.
 #include <sys/stat.h>
 
 #include "platform/dos_files.h"
@@ -10,7 +10,7 @@ namespace {
 
 bool statOf(std::string_view path, struct stat& st) {
     DosResult<std::string> host = hostPathOf(path);
-    return host.ok() && stat(host.value.c_str(), &st) == 0;
+    return host.ok() && stat(host.value.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
 } // namespace
