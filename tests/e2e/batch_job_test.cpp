@@ -2,15 +2,11 @@
 // scratch start directory, with the work directory elsewhere; the upload file read back.
 #include <gtest/gtest.h>
 
-#include <chrono>
-
 #include "batch_support.h"
 
 namespace {
 
 using namespace batch;
-
-const std::string signature = "\xDB\xB2\xB1\xB0 PAKPOST v2.35  KOBALT SOFT \xB0\xB1\xB2\xDB";
 
 const std::string configSendLine = "SB USERS @ HOMBBS < MYCALL";
 
@@ -18,26 +14,11 @@ std::string header(const std::string& subject, const std::string& sendLine = con
     return sendLine + "\r\n" + subject + "\r\n" + signature + "\r\n\r\n";
 }
 
-std::string withCrLf(const std::string& lfText) {
-    std::string out;
-    for (char c : lfText) {
-        if (c == '\n') out += '\r';
-        out += c;
-    }
-    return out;
-}
-
-// The parts the bundled encoder makes of the file on its own, in a folder of their own.
+// The texts of the parts the bundled encoder makes of the file on its own.
 std::vector<std::string> referenceParts(const fs::path& source, const std::string& size = "5000") {
-    ScratchDir dir;
-    ProgramSpec spec;
-    spec.program = buildPath("7plus");
-    spec.args = {source.string(), "-y", "-t", "/EX", "-sb", size};
-    spec.directory = dir.path.string();
-    EXPECT_EQ(runProgram(spec).exitCode, 0);
     std::vector<std::string> parts;
-    for (const std::string& name : namesIn(dir.path))
-        parts.push_back(readFile(dir.path / name));
+    for (const auto& part : encoderParts(source, size))
+        parts.push_back(part.second);
     return parts;
 }
 
@@ -173,8 +154,7 @@ struct PlantedParts {
         writeFile(job.start / "FILE.ZIP", "");
         for (const std::string& name : names) {
             writeFile(job.work / name, name + "\n/EX\n");
-            fs::last_write_time(job.work / name,
-                                fs::file_time_type::clock::now() - std::chrono::hours(1));
+            makeOld(job.work / name);
         }
     }
 };

@@ -11,6 +11,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/run_program.h"
@@ -37,6 +38,35 @@ inline std::string randomBytes(std::size_t count, unsigned seed = 1995) {
     for (char& b : bytes)
         b = char(generator() & 0xFF);
     return bytes;
+}
+
+// The program's signature line, in CP437.
+inline const std::string signature = "\xDB\xB2\xB1\xB0 PAKPOST v2.35  KOBALT SOFT \xB0\xB1\xB2\xDB";
+
+// LF line ends made CR LF, as the upload file has them.
+inline std::string withCrLf(const std::string& lfText) {
+    std::string out;
+    for (char c : lfText) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+// The parts the bundled encoder makes of the file on its own, in a folder of their own:
+// their names and texts, in name order.
+inline std::vector<std::pair<std::string, std::string>>
+encoderParts(const fs::path& source, const std::string& size = "5000") {
+    ScratchDir dir;
+    ProgramSpec spec;
+    spec.program = buildPath("7plus");
+    spec.args = {source.string(), "-y", "-t", "/EX", "-sb", size};
+    spec.directory = dir.path.string();
+    EXPECT_EQ(runProgram(spec).exitCode, 0);
+    std::vector<std::pair<std::string, std::string>> parts;
+    for (const std::string& name : namesIn(dir.path))
+        parts.push_back({name, readFile(dir.path / name)});
+    return parts;
 }
 
 // The report line as the transcript shows it: "■ " in UTF-8.

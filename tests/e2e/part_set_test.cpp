@@ -15,39 +15,9 @@ namespace {
 
 using namespace batch;
 
-const std::string signature = "\xDB\xB2\xB1\xB0 PAKPOST v2.35  KOBALT SOFT \xB0\xB1\xB2\xDB";
-
-std::string withCrLf(const std::string& lfText) {
-    std::string out;
-    for (char c : lfText) {
-        if (c == '\n') out += '\r';
-        out += c;
-    }
-    return out;
-}
-
-// The parts the bundled encoder makes of the file, by name, in a folder of their own.
-std::vector<std::pair<std::string, std::string>> encoderParts(const fs::path& source,
-                                                              const std::string& size = "5000") {
-    ScratchDir dir;
-    ProgramSpec spec;
-    spec.program = buildPath("7plus");
-    spec.args = {source.string(), "-y", "-t", "/EX", "-sb", size};
-    spec.directory = dir.path.string();
-    EXPECT_EQ(runProgram(spec).exitCode, 0);
-    std::vector<std::pair<std::string, std::string>> parts;
-    for (const std::string& name : namesIn(dir.path))
-        parts.push_back({name, readFile(dir.path / name)});
-    return parts;
-}
-
 std::string message(const std::string& subject, const std::string& part) {
     return "SB USERS @ HOMBBS < MYCALL\r\n" + subject + "\r\n" + signature + "\r\n\r\n" +
            withCrLf(part);
-}
-
-void makeOld(const fs::path& file) {
-    fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(1));
 }
 
 struct LeftoverCase {

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -49,11 +48,6 @@ inline std::string partText(const std::string& body, int number = 1, int count =
 inline std::string partCopied(const std::string& crLfBody, int number = 1, int count = 1,
                               const std::string& fileName = "FILE.ZIP") {
     return partHeaderLine(number, count, fileName) + "\r\n" + crLfBody;
-}
-
-// A file left by an earlier run: written an hour before this one's encoder started.
-inline void makeOld(const fs::path& file) {
-    fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(1));
 }
 
 // The four header lines of a message of the fixture's job.
