@@ -104,23 +104,20 @@ std::vector<FoundPart> findPartFiles(std::string_view baseName,
     return found;
 }
 
-PartSet choosePartSet(const std::vector<FoundPart>& found, std::string_view fileName) {
+namespace {
+
+PartSet tally(const std::vector<FoundPart>& found) {
     PartSet set;
     for (const FoundPart& part : found) {
         set.everyPart.push_back(part.name);
         ++(part.fresh ? set.written : set.leftovers);
     }
-    std::vector<const FoundPart*> ours;
-    for (const FoundPart& part : found) {
-        if (!part.fresh) continue;
-        if (!part.header) return withProblem(set, SetProblem::unreadableHeader, part.name);
-        if (part.header->fileName != fileName)
-            return withProblem(set, SetProblem::mismatch, part.name);
-        ours.push_back(&part);
-    }
-    if (ours.empty()) return withProblem(set, SetProblem::nothingNew, "");
-    std::sort(ours.begin(), ours.end(),
-              [](const FoundPart* a, const FoundPart* b) { return a->number < b->number; });
+    return set;
+}
+
+// Parts 1 to the count of the first, each fitting with it, from this run's parts in
+// number order.
+PartSet takeInOrder(PartSet set, const std::vector<const FoundPart*>& ours) {
     const PartHeader& first = *ours.front()->header;
     set.count = first.count;
     int expected = 1;
@@ -135,9 +132,25 @@ PartSet choosePartSet(const std::vector<FoundPart>& found, std::string_view file
         set.missing = expected;
         return withProblem(set, SetProblem::gap, "");
     }
-    if (set.names.size() != ours.size())
-        return withProblem(set, SetProblem::mismatch, ours[set.names.size()]->name);
     return set;
+}
+
+} // namespace
+
+PartSet choosePartSet(const std::vector<FoundPart>& found, std::string_view fileName) {
+    PartSet set = tally(found);
+    std::vector<const FoundPart*> ours;
+    for (const FoundPart& part : found) {
+        if (!part.fresh) continue;
+        if (!part.header) return withProblem(set, SetProblem::unreadableHeader, part.name);
+        if (part.header->fileName != fileName)
+            return withProblem(set, SetProblem::mismatch, part.name);
+        ours.push_back(&part);
+    }
+    if (ours.empty()) return withProblem(set, SetProblem::nothingNew, "");
+    std::sort(ours.begin(), ours.end(),
+              [](const FoundPart* a, const FoundPart* b) { return a->number < b->number; });
+    return takeInOrder(set, ours);
 }
 
 std::string partSetError(const PartSet& set) {
