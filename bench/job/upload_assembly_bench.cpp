@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "job/part_files.h"
 #include "job/settings.h"
 #include "job/upload_file.h"
 #include "platform/console.h"
@@ -30,7 +31,8 @@ std::string partText(std::size_t bytes, unsigned seed) {
     std::string text;
     text.reserve(bytes);
     while (text.size() + 70 <= bytes) {
-        for (int i = 0; i < 69; ++i) text += char(0x21 + generator() % 0xDB);
+        for (int i = 0; i < 69; ++i)
+            text += char(0x21 + generator() % 0xDB);
         text += '\n';
     }
     text += "/EX\n";
@@ -73,8 +75,11 @@ struct Workbench {
         settings.defaultSubject = "%N %P/%A %S";
         settings.messageType = "B";
         settings.splitSize = 36000;
-        platform::gotoXY(1, 1);   // keeps the report lines on the screen, never scrolling
-        assembleParts("FILE", partCount);
+        platform::gotoXY(1, 1); // keeps the report lines on the screen, never scrolling
+        PartSet set;
+        for (int i = 1; i <= partCount; ++i)
+            set.names.push_back(numberedPartName("FILE", i));
+        assembleParts(set);
     }
 
     // The same bytes from the same files into one file, through stdio's buffers.

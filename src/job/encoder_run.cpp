@@ -4,6 +4,8 @@
 #include "job/report.h"
 #include "job/settings.h"
 #include "job/text_utils.h"
+#include "job/upload_output.h"
+#include "job/upload_target.h"
 #include "job/work_directory.h"
 #include "platform/console.h"
 #include "platform/exec.h"
@@ -26,16 +28,27 @@ void reserveSwapRoom() {
 
 // The command processor runs the encoder; the file name travels as one word of the tail,
 // never through a shell.
-std::uint16_t runCommandProcessor(const std::string& command) {
+// The part files written from `started` on are this run's.
+std::uint16_t runCommandProcessor(const std::string& command, platform::FileStamp& started) {
     const std::string comspec = environmentValue("COMSPEC");
     reportLine("Command processor : " + comspec);
     const std::string tail = commandTail(command);
     checkCommandFits(comspec, tail);
     platform::giveVectorsBack();
+    started = platform::fileSystemClock();
     const std::uint16_t status = runSwapped(comspec, tail);
     platform::takeVectorsAgain();
     reportLine("Swap Exec Status : " + std::to_string(status));
     return status;
+}
+
+// What the encoder's own end says, as DOS function 4Dh gave it beside the EXEC status.
+bool encoderInterrupted() {
+    const platform::ChildReturn child = platform::childReturn();
+    if (child.end == platform::ChildEnd::interrupted) return true;
+    if (child.code != 0)
+        raiseError("\xFE ERROR : 7PLUS ended with exit code " + std::to_string(child.code));
+    return false;
 }
 
 } // namespace
@@ -50,7 +63,7 @@ std::string commandTail(std::string_view command) {
     return "/C " + std::string(command) + " > NUL";
 }
 
-void runEncoder() {
+EncoderRun runEncoder() {
     const JobSettings& settings = jobSettings();
     platform::writeLine();
     reportLine("Let's start...");
@@ -59,11 +72,15 @@ void runEncoder() {
     if (enterDirectory(settings.workDir,
                        "Warning : can't find tmp drive/dir, continue on default drive/dir !"))
         reportLine("accessing tmp disk/dir (" + settings.workDir.str() + ")");
+    refuseJobFileAsUpload(uploadFilePath(start, settings.outputFile), {settings.sourceFile.str()});
     const std::string command =
         encoderCommand(settings.encoderDir, settings.sourceFile, settings.splitSize);
     reserveSwapRoom();
-    const std::uint16_t status = runCommandProcessor(command);
+    EncoderRun run;
+    const std::uint16_t status = runCommandProcessor(command, run.started);
     returnToDirectory(start, "runEncoder");
     reportLine("Back to original drive/dir (" + start + ")");
     if (status != 0) raiseError("\xFE ERROR : swap error !");
+    run.interrupted = encoderInterrupted();
+    return run;
 }

@@ -30,6 +30,7 @@ struct VectorState {
 
 VectorState vectors;
 int lastExitCode = 0;
+ChildReturn lastReturn;
 
 std::uint16_t spawnError(int error) {
     switch (error) {
@@ -109,6 +110,7 @@ std::uint16_t execProgram(std::string_view programPath, std::string_view command
 
 std::uint16_t execProgram(std::string_view programPath, std::string_view commandTail,
                           std::string_view commandLine) {
+    lastReturn = {};
     DosResult<std::string> program = programFile(programPath);
     if (!program.ok()) return code(program.error);
     std::vector<std::string> args{program.value};
@@ -144,6 +146,8 @@ std::uint16_t execProgram(std::string_view programPath, std::string_view command
         while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
         }
         lastExitCode = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+        lastReturn = WIFEXITED(wstatus) ? ChildReturn{ChildEnd::normal, WEXITSTATUS(wstatus)}
+                                        : ChildReturn{ChildEnd::interrupted, WTERMSIG(wstatus)};
     } else {
         status = spawnError(error);
     }
@@ -154,6 +158,8 @@ std::uint16_t execProgram(std::string_view programPath, std::string_view command
 }
 
 int childExitCode() { return lastExitCode; }
+
+ChildReturn childReturn() { return lastReturn; }
 
 // While the vectors are given back, Ctrl-C and Ctrl-\ belong to the child, as they
 // did under DOS; the program ignores them, as system() does. A TERM or HUP waits until

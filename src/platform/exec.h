@@ -23,6 +23,16 @@ std::uint16_t execProgram(std::string_view programPath, std::string_view command
 inline constexpr const char* commandLineVariable = "CMDLINE";
 int childExitCode();   // the exit code of the last child, as DOS function 4Dh gave it
 
+// How the last child ended, as DOS function 4Dh told it beside the code: normally, with
+// its exit code, or cut off (by Ctrl-C on DOS; here by any signal), with the signal's
+// number as the code.
+enum class ChildEnd : std::uint8_t { normal = 0, interrupted = 1 };
+struct ChildReturn {
+    ChildEnd end = ChildEnd::normal;
+    int code = 0;
+};
+ChildReturn childReturn();
+
 // The words of a command tail, split at blanks and tabs with no quoting, as a DOS
 // program's start-up code split them.
 std::vector<std::string> splitCommandTail(std::string_view tail);

@@ -110,6 +110,36 @@ TEST_F(Exec, ExitCodesOfTheChild) {
     EXPECT_EQ(childExitCode(), 1);
 }
 
+// As DOS function 4Dh told it: how the child ended beside its code. A child cut off by a
+// signal is told apart from one that exits with a code a shell would give such a child.
+TEST_F(Exec, HowTheChildEnded) {
+    struct Case {
+        const char* script;
+        ChildEnd end;
+        int code;
+    };
+    const Case cases[] = {
+        {"exit 0", ChildEnd::normal, 0},
+        {"exit 3", ChildEnd::normal, 3},
+        {"exit 130", ChildEnd::normal, 130},
+        {"kill -INT $$", ChildEnd::interrupted, SIGINT},
+        {"kill -TERM $$", ChildEnd::interrupted, SIGTERM},
+        {"kill -KILL $$", ChildEnd::interrupted, SIGKILL},
+        // Ctrl-C reaches the whole foreground group, the program among them: it lives on.
+        {"kill -INT $PPID; kill -INT $$", ChildEnd::interrupted, SIGINT},
+    };
+    for (const Case& c : cases) {
+        writeFile(dir / "child", std::string("#!/bin/sh\n") + c.script + "\n");
+        chmod((dir / "child").c_str(), 0755);
+        ASSERT_EQ(execProgram("CHILD", ""), 0) << c.script;
+        EXPECT_EQ(childReturn().end, c.end) << c.script;
+        EXPECT_EQ(childReturn().code, c.code) << c.script;
+    }
+    EXPECT_EQ(execProgram("MISSING.EXE", ""), 2);
+    EXPECT_EQ(childReturn().end, ChildEnd::normal) << "no child ran";
+    EXPECT_EQ(childReturn().code, 0);
+}
+
 TEST_F(Exec, ShellCharactersInANameRunNothing) {
     reporter();
     struct Case {
