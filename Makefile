@@ -6,7 +6,7 @@
 
 BUILD      := build
 ASAN_BUILD := build-asan
-JOBS       ?= 2
+JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 DEMO       := $(CURDIR)/demo
 
 MAKEFLAGS  += --no-print-directory
