@@ -70,8 +70,18 @@ std::string paramStr(int index) {
     return params[std::size_t(index)];
 }
 
+// Our helper programs (the command processor, the encoder) are beside the program in a
+// build, and in ../libexec/pakpost from it once installed.
+std::string helperDirectory() {
+    std::string own = programDirectory();
+    if (access((own + "/" + PAKPOST_COMMAND_NAME).c_str(), X_OK) == 0) return own;
+    std::size_t slash = own.rfind('/');
+    return (slash == std::string::npos ? std::string() : own.substr(0, slash)) +
+           "/libexec/pakpost";
+}
+
 std::string defaultCommandProcessor() {
-    return dosPathOfHost(programDirectory() + "/" + PAKPOST_COMMAND_NAME);
+    return dosPathOfHost(helperDirectory() + "/" + PAKPOST_COMMAND_NAME);
 }
 
 } // namespace platform

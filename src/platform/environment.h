@@ -14,7 +14,9 @@ void initEnvironment(int argc, char** argv, char** envp);
 const std::vector<std::string>& environmentEntries();
 int paramCount();                 // parameters after the program name
 std::string paramStr(int index);  // 1-based; 0 gives the program path; out of range gives ""
-// DOS path of the command processor built beside the program (pakpost-command).
+// Host directory of our helper programs: beside the program, else ../libexec/pakpost.
+std::string helperDirectory();
+// DOS path of our command processor (pakpost-command) in the helper directory.
 std::string defaultCommandProcessor();
 
 } // namespace platform
