@@ -57,9 +57,12 @@ TEST(Environment, ComspecIsSuppliedOnlyWhenTheHostHasNone) {
     }
 }
 
-TEST(Environment, OurCommandProcessorLivesBesideTheProgram) {
+// Nothing is beside the test program, so our helpers are looked for where an installed
+// program has them: ../libexec/pakpost. (A build's own program finds them beside it.)
+TEST(Environment, OurCommandProcessorIsInTheHelperDirectory) {
+    EXPECT_EQ(helperDirectory(), std::string(PAKPOST_BUILD_DIR) + "/tests/libexec/pakpost");
     std::string path = defaultCommandProcessor();
-    std::string expected = dosPathOfHost(std::string(PAKPOST_BUILD_DIR) + "/tests/platform/pakpost-command");
+    std::string expected = dosPathOfHost(helperDirectory() + "/pakpost-command");
     EXPECT_EQ(path, expected);
     EXPECT_EQ(path.substr(0, 3), "C:\\");
     EXPECT_EQ(path.find('/'), std::string::npos);
