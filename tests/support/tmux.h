@@ -68,6 +68,12 @@ struct TmuxTerminal {
     void type(const std::string& text) {
         std::system(("tmux -L " + socket + " send-keys -l " + shellQuote(text)).c_str());
     }
+    // From now on, every byte the program writes to the terminal is appended to the file.
+    void recordOutput(const std::filesystem::path& file) {
+        std::system(("tmux -L " + socket + " pipe-pane -o " +
+                     shellQuote("cat >> " + shellQuote(file.string())))
+                        .c_str());
+    }
     std::string screen() { return commandOutput("tmux -L " + socket + " capture-pane -p"); }
     std::string screenWithColours() {
         return commandOutput("tmux -L " + socket + " capture-pane -p -e");
