@@ -1,5 +1,6 @@
 // PAKPOST: prepares a file for upload to a packet-radio BBS.
 #include "app/driver.h"
+#include "app/usage.h"
 #include "job/settings.h"
 #include "platform/startup.h"
 #include "screen/line_editor.h"
@@ -8,6 +9,7 @@
 #include "swapexec/swapexec.h"
 
 int main(int argc, char** argv, char** envp) {
+    if (std::optional<int> code = answerUsageSwitch(argc, argv)) return *code;
     platform::platformStart(argc, argv, envp);
     screen::detectScreen();
     screen::detectMouse();

@@ -5,6 +5,7 @@
 #include "platform/console.h"
 #include "platform/internal/input_internal.h"
 #include "platform/internal/terminal.h"
+#include "platform/internal/terminal_internal.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
 
@@ -56,6 +57,7 @@ std::optional<std::string> readTypedLine() {
 // A line of a file or pipe: all of it counts, what fits on the row is echoed.
 std::optional<std::string> readFileLine() {
     drawScreen();
+    transcriptShowPrompt();
     std::optional<std::string> line = readInputLine();
     if (!line) return std::nullopt;
     std::string echo;

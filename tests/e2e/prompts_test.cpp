@@ -227,3 +227,54 @@ TEST(PipedPrompts, ANameThatIsNoFileIsRefused) {
 }
 
 } // namespace
+
+// A tap: a button's press and its release in one write, as a touchpad or a fast click
+// sends them, and nothing after it.
+void tap(TmuxTerminal& t, int button) {
+    std::string code = std::to_string(button);
+    t.type("\x1b[<" + code + ";41;13M\x1b[<" + code + ";41;13m");
+}
+
+TEST_F(Prompts, ATapIsAClick) {
+    struct Case {
+        const char* name;
+        void (*before)(TmuxTerminal&);   // from the opened selector up to the tap
+        int button;                      // 0 left, 2 right
+        const char* shown;               // what the click leads to
+    };
+    const Case cases[] = {
+        {"the highlighted entry is opened", [](TmuxTerminal& t) { t.keys("Right"); }, 0,
+         "\\START\\FILE.ZIP"},
+        {"the typed name is taken",
+         [](TmuxTerminal& t) {
+             t.type("f");
+             ASSERT_TRUE(t.waitFor("Enter filename (or Esc)")) << t.screen();
+             t.type("ILE.ZIP");
+         },
+         0, "\\START\\FILE.ZIP"},
+        {"the help panel is closed",
+         [](TmuxTerminal& t) {
+             t.keys("F1");
+             ASSERT_TRUE(t.waitFor("press any key")) << t.screen();
+         },
+         0, nullptr},
+        {"the selector is left", [](TmuxTerminal&) {}, 2, "Programma afgebroken..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene scene;
+        TmuxTerminal t(scene.start.string(), scene.command(), scene.status);
+        ASSERT_TRUE(t.waitFor("File name ["));
+        t.keys("Enter");
+        ASSERT_TRUE(t.waitFor("FILE.ZIP")) << t.screen();
+        c.before(t);
+        tap(t, c.button);
+        if (c.shown) {
+            EXPECT_TRUE(t.waitFor(c.shown)) << t.screen();
+        } else {
+            for (int i = 0; i < 100 && t.screen().find("press any key") != std::string::npos; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            EXPECT_EQ(t.screen().find("press any key"), std::string::npos) << t.screen();
+        }
+    }
+}
