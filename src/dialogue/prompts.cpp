@@ -52,8 +52,7 @@ std::string resolveSourceFile(std::string_view name) {
     return upperCase(platform::fullPath(kept));
 }
 
-void askSourceFile() {
-    JobSettings& s = jobSettings();
+void askSourceFile(JobSettings& s) {
     labelColours();
     platform::writeLine();
     platform::writeLine();
@@ -61,10 +60,10 @@ void askSourceFile() {
     int fieldRow = paintField(60);
     std::optional<std::string> text = readAnswer(255);
     labelColours();
-    if (isAbort(text)) return abortPrompts();
+    if (isAbort(text)) return abortPrompts(s);
     if (text->empty()) {
         text = chooseWithSelector(fieldRow);
-        if (!text) return abortPrompts();
+        if (!text) return abortPrompts(s);
     }
     if (!fileExists(*text)) raiseError("\xFE ERROR : file ddoesn't exist");
     platform::gotoXY(75, fieldRow);
@@ -72,8 +71,7 @@ void askSourceFile() {
     takePath(s.sourceFile, resolveSourceFile(*text), "file name");
 }
 
-void askToCall() {
-    JobSettings& s = jobSettings();
+void askToCall(JobSettings& s) {
     std::string deflt(s.toCall.view().substr(0, 6));
     labelColours();
     platform::writeLine();
@@ -84,7 +82,7 @@ void askToCall() {
     platform::write(blanks(6));
     platform::gotoXY(x, y);
     std::optional<std::string> text = readAnswer(255);
-    if (isAbort(text)) return abortPrompts();
+    if (isAbort(text)) return abortPrompts(s);
     std::string call = upperCase(text->empty() ? deflt : *text);
     writeBackAt(x, y, call);
     labelColours();
@@ -93,8 +91,7 @@ void askToCall() {
 
 // The home BBS is typed on the destination row, behind an "@", so that the row reads
 // like a packet address; its label stands on the row below.
-void askHomeBbs() {
-    JobSettings& s = jobSettings();
+void askHomeBbs(JobSettings& s) {
     std::string deflt(s.homeBbs.view().substr(0, 6));
     platform::write(std::string("Homebbs callname     [") + enterSymbol + " = " +
                     rightAligned(deflt, 6) + "] : ");
@@ -106,7 +103,7 @@ void askHomeBbs() {
     platform::write(blanks(6));
     platform::gotoXY(x + 9, y - 1);
     std::optional<std::string> text = readAnswer(255);
-    if (isAbort(text)) return abortPrompts();
+    if (isAbort(text)) return abortPrompts(s);
     if (text->empty()) {
         *text = deflt;
         platform::gotoXY(x, y);
@@ -116,15 +113,14 @@ void askHomeBbs() {
     s.homeBbs = *text;
 }
 
-void askOutputFile() {
-    JobSettings& s = jobSettings();
+void askOutputFile(JobSettings& s) {
     platform::writeLine();
     platform::writeLine();
     platform::writeLine(std::string("Output filename  [") + enterSymbol + " = " +
                         s.outputFile.str() + "] : ");
     int fieldRow = paintField(60);
     std::optional<std::string> text = readAnswer(40);
-    if (isAbort(text)) return abortPrompts();
+    if (isAbort(text)) return abortPrompts(s);
     if (text->empty()) {
         // The default is taken whole; the field shows its first 40 characters.
         *text = s.outputFile.str();
@@ -134,8 +130,7 @@ void askOutputFile() {
     s.outputFile = *text;
 }
 
-void askMessageType() {
-    JobSettings& s = jobSettings();
+void askMessageType(JobSettings& s) {
     std::string deflt = s.messageType.str();
     platform::writeLine();
     platform::write(std::string("Message-type   [") + enterSymbol + " = " + deflt + "] : ");
@@ -153,7 +148,7 @@ void askMessageType() {
         // Input that ended counts as "!", so that the loop never asks for ever.
         letter = text ? upperCase(text->empty() ? deflt : text->substr(0, 1)) : "!";
     } while (letter != "B" && letter != "P" && letter != "!");
-    if (letter == "!") return abortPrompts();
+    if (letter == "!") return abortPrompts(s);
     int column = platform::whereX(), row = platform::whereY() + 2;
     platform::gotoXY(x, y);
     platform::write(letter);
@@ -162,15 +157,14 @@ void askMessageType() {
     s.messageType = letter;
 }
 
-void askSubject() {
-    JobSettings& s = jobSettings();
+void askSubject(JobSettings& s) {
     labelColours();
     platform::writeLine();
     platform::writeLine(std::string("Description  [") + enterSymbol + " = " +
                         s.defaultSubject.str() + "] : ");
     int fieldRow = paintField(40);
     std::optional<std::string> text = readAnswer(255);
-    if (isAbort(text)) return abortPrompts();
+    if (isAbort(text)) return abortPrompts(s);
     if (text->empty()) {
         *text = s.defaultSubject.str();
         platform::gotoXY(1, fieldRow);
@@ -180,8 +174,7 @@ void askSubject() {
     s.subject = *text;
 }
 
-void askSplitSize() {
-    JobSettings& s = jobSettings();
+void askSplitSize(JobSettings& s) {
     std::string deflt = std::to_string(s.splitSize);
     labelColours();
     platform::writeLine();
@@ -195,7 +188,7 @@ void askSplitSize() {
         platform::write(blanks(5));
         platform::gotoXY(x, y);
         std::optional<std::string> text = readAnswer(255);
-        if (isAbort(text)) return abortPrompts();
+        if (isAbort(text)) return abortPrompts(s);
         if (text->empty()) {
             *text = deflt;
             writeBackAt(x, y, *text);
@@ -224,12 +217,12 @@ void setSelectorForFilePrompt(int fieldRow) {
     o.allowEscape = o.allowHelp = o.allowZoom = o.allowSorting = o.allowTyping = true;
 }
 
-void askJobSettings() {
-    using Prompt = void (*)();
+void askJobSettings(JobSettings& settings) {
+    using Prompt = void (*)(JobSettings&);
     static constexpr Prompt prompts[] = {askSourceFile, askToCall,      askHomeBbs,  askOutputFile,
                                          askMessageType, askSubject, askSplitSize};
     for (Prompt prompt : prompts) {
-        prompt();
-        if (jobSettings().aborted) return;
+        prompt(settings);
+        if (settings.aborted) return;
     }
 }
