@@ -8,6 +8,7 @@
 #include "job/config.h"
 #include "job/report.h"
 #include "job/settings.h"
+#include "job/source_file.h"
 #include "job/text_utils.h"
 #include "platform/console.h"
 #include "platform/dos_files.h"
@@ -34,21 +35,13 @@ std::optional<std::string> chooseWithSelector(int fieldRow) {
     case selectorEscaped: return std::nullopt;
     case selectorNoMemory: raiseError("\xFE ERROR : no mem... hihi");
     case selectorNoFiles: raiseError("\xFE no files found");
+    case selectorTooDeep: raiseError("\xFE ERROR : path too deep for the file menu, type the file name");
     default: raiseError("\xFE error : very strange error !");
     }
 }
 
-// The full upper-case DOS path of the file the name stands for. A name that passes the
-// existence test but is no file (a directory, a pattern) is refused like a missing one.
-std::string resolveSourceFile(std::string_view name) {
-    std::string kept(name.substr(0, 79));
-    platform::SearchRec rec;
-    const std::uint8_t filesOnly = platform::attrReadOnly | platform::attrHidden |
-                                   platform::attrSystem | platform::attrArchive;
-    if (hasWildcards(kept) || platform::findFirst(kept, filesOnly, rec) != DosError::none)
-        raiseError("\xFE ERROR : file ddoesn't exist");
-    return upperCase(platform::fullPath(kept));
-}
+// The longest full path the file prompt hands on.
+constexpr std::size_t longestSourcePath = 79;
 
 void askSourceFile() {
     JobSettings& s = jobSettings();
@@ -64,10 +57,10 @@ void askSourceFile() {
         text = chooseWithSelector(fieldRow);
         if (!text) return abortPrompts();
     }
-    if (!fileExists(*text)) raiseError("\xFE ERROR : file ddoesn't exist");
+    // "[OK]" only once the name has led to the file that will be encoded.
+    s.sourceFile = checkedSourceFile(*text, longestSourcePath);
     platform::gotoXY(75, fieldRow);
     platform::writeLine("[OK]");
-    s.sourceFile = resolveSourceFile(*text);
 }
 
 void askToCall() {

@@ -8,6 +8,7 @@
 #include "platform/console.h"
 #include "platform/exec.h"
 #include "platform/memory.h"
+#include "swapexec/control_block.h"
 #include "swapexec/swapexec.h"
 
 namespace {
@@ -36,18 +37,26 @@ std::uint16_t runCommandProcessor(const std::string& command) {
     return status;
 }
 
+std::string uncutEncoderCommand(std::string_view encoderDir, std::string_view sourceFile,
+                                std::int32_t splitSize) {
+    return std::string(encoderDir) + "\\" + encoderName + " " + std::string(sourceFile) +
+           " -y -t /EX -sb " + std::to_string(splitSize);
+}
+
+// A command cut to fit would hand the encoder another file name, or lose its options.
+void refuseCutCommand(const JobSettings& settings) {
+    std::string tail = commandTail(
+        uncutEncoderCommand(settings.encoderDir, settings.sourceFile, settings.splitSize));
+    if (tail.size() > maxTailCharacters)
+        raiseError("\xFE ERROR : command line for 7PLUS too long (more than " +
+                   std::to_string(maxTailCharacters) + " characters)");
+}
+
 } // namespace
 
 std::string encoderCommand(std::string_view encoderDir, std::string_view sourceFile,
                            std::int32_t splitSize) {
-    String255 command = encoderDir;
-    command += "\\";
-    command += encoderName;
-    command += " ";
-    command += sourceFile;
-    command += " -y -t /EX -sb ";
-    command += std::to_string(splitSize);
-    return command.str();
+    return String255(uncutEncoderCommand(encoderDir, sourceFile, splitSize)).str();
 }
 
 std::string commandTail(std::string_view command) {
@@ -63,6 +72,7 @@ void runEncoder() {
     if (enterDirectory(settings.workDir,
                        "Warning : can't find tmp drive/dir, continue on default drive/dir !"))
         reportLine("accessing tmp disk/dir (" + settings.workDir.str() + ")");
+    refuseCutCommand(settings);
     const std::string command =
         encoderCommand(settings.encoderDir, settings.sourceFile, settings.splitSize);
     reserveSwapRoom();
