@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "support/as_nobody.h"
+
 extern char** environ;
 
 struct ProgramRun {
@@ -24,6 +26,7 @@ struct ProgramSpec {
     std::vector<std::string> env;        // "NAME=value" set on top of ours ("NAME=" empties it)
     std::vector<std::string> unset;      // names removed from ours
     std::string input;                   // standard input
+    bool unprivileged = false;           // as the user nobody when the tests run as root
 };
 
 inline std::string buildPath(const std::string& name) { return std::string(PAKPOST_BUILD_DIR) + "/" + name; }
@@ -70,7 +73,22 @@ inline ProgramRun runProgram(const ProgramSpec& spec) {
     if (!spec.directory.empty()) posix_spawn_file_actions_addchdir_np(&actions, spec.directory.c_str());
     pid_t pid = 0;
     ProgramRun run;
-    if (posix_spawn(&pid, spec.program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0) {
+    if (spec.unprivileged) {
+        // posix_spawn cannot change the user: the same steps by hand.
+        pid = fork();
+        if (pid == 0) {
+            dup2(in, 0);
+            dup2(out, 1);
+            dup2(out, 2);
+            if (!spec.directory.empty() && chdir(spec.directory.c_str()) != 0) _exit(126);
+            if (!becomeUnprivileged()) _exit(126);
+            execve(spec.program.c_str(), argv.data(), envp.data());
+            _exit(127);
+        }
+    }
+    if (spec.unprivileged ? pid > 0
+                          : posix_spawn(&pid, spec.program.c_str(), &actions, nullptr, argv.data(),
+                                        envp.data()) == 0) {
         int status = 0;
         waitpid(pid, &status, 0);
         run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
