@@ -16,28 +16,6 @@ std::string header(const std::string& subject, const std::string& sendLine = con
     return sendLine + "\r\n" + subject + "\r\n" + signature + "\r\n\r\n";
 }
 
-std::string withCrLf(const std::string& lfText) {
-    std::string out;
-    for (char c : lfText) {
-        if (c == '\n') out += '\r';
-        out += c;
-    }
-    return out;
-}
-
-// The parts the bundled encoder makes of the file on its own, in a folder of their own.
-std::vector<std::string> referenceParts(const fs::path& source, const std::string& size = "5000") {
-    ScratchDir dir;
-    ProgramSpec spec;
-    spec.program = buildPath("7plus");
-    spec.args = {source.string(), "-y", "-t", "/EX", "-sb", size};
-    spec.directory = dir.path.string();
-    EXPECT_EQ(runProgram(spec).exitCode, 0);
-    std::vector<std::string> parts;
-    for (const std::string& name : namesIn(dir.path)) parts.push_back(readFile(dir.path / name));
-    return parts;
-}
-
 // Every line of the text ends in CR LF: no bare CR, no bare LF.
 ::testing::AssertionResult allCrLf(const std::string& text) {
     for (std::size_t i = 0; i < text.size(); ++i) {

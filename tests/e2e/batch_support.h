@@ -25,7 +25,8 @@ using ScratchDir = TempDir;
 // The DOS form of a host path made of 8.3 names: C:\TMP\PK1A2B3C\START.
 inline std::string dosPath(const fs::path& host) {
     std::string text = "C:";
-    for (char c : host.string()) text += c == '/' ? '\\' : (c >= 'a' && c <= 'z') ? char(c - 32) : c;
+    for (char c : host.string())
+        text += c == '/' ? '\\' : (c >= 'a' && c <= 'z') ? char(c - 32) : c;
     return text;
 }
 
@@ -33,7 +34,8 @@ inline std::string dosPath(const fs::path& host) {
 inline std::string randomBytes(std::size_t count, unsigned seed = 1995) {
     std::mt19937 generator(seed);
     std::string bytes(count, '\0');
-    for (char& b : bytes) b = char(generator() & 0xFF);
+    for (char& b : bytes)
+        b = char(generator() & 0xFF);
     return bytes;
 }
 
@@ -49,7 +51,7 @@ struct Config {
     std::string messageType = "B";
     std::string outputFile = "PAKPOST.OUT";
     std::string subject = "%N %P/%A %S";
-    std::optional<std::string> workDir;   // none: the job's own work directory
+    std::optional<std::string> workDir; // none: the job's own work directory
 };
 
 struct BatchJob {
@@ -57,7 +59,7 @@ struct BatchJob {
     fs::path configDir = root.path / "cfg";
     fs::path start = root.path / "start";
     fs::path work = root.path / "work";
-    std::vector<std::string> env;   // on top of the fixed ones
+    std::vector<std::string> env; // on top of the fixed ones
 
     BatchJob() {
         fs::create_directories(configDir);
@@ -68,11 +70,11 @@ struct BatchJob {
 
     void configure(Config c) {
         if (!c.workDir) c.workDir = work.string();
-        writeFile(configDir / "PAKPOST.CFG",
-                  "# written by the test\r\n" + c.encoderDir + "\r\n" + c.ownCall + "\r\n" +
-                      c.toCall + "\r\n" + c.homeBbs + "\r\n" + c.splitSize + "\r\n" +
-                      c.messageType + "\r\n" + c.outputFile + "\r\n" + c.subject + "\r\n" +
-                      *c.workDir + "\r\n");
+        writeFile(configDir / "PAKPOST.CFG", "# written by the test\r\n" + c.encoderDir + "\r\n" +
+                                                 c.ownCall + "\r\n" + c.toCall + "\r\n" +
+                                                 c.homeBbs + "\r\n" + c.splitSize + "\r\n" +
+                                                 c.messageType + "\r\n" + c.outputFile + "\r\n" +
+                                                 c.subject + "\r\n" + *c.workDir + "\r\n");
     }
 
     ProgramRun run(std::vector<std::string> args) const {
@@ -84,11 +86,45 @@ struct BatchJob {
                     "PAKPOST_CLOCK=1995-03-05 09:05:00"};
         spec.env.insert(spec.env.end(), env.begin(), env.end());
         bool comspecGiven = false;
-        for (const std::string& e : env) comspecGiven = comspecGiven || e.rfind("COMSPEC=", 0) == 0;
+        for (const std::string& e : env)
+            comspecGiven = comspecGiven || e.rfind("COMSPEC=", 0) == 0;
         if (!comspecGiven) spec.unset = {"COMSPEC"};
         return runProgram(spec);
     }
 };
+
+inline std::string withCrLf(const std::string& lfText) {
+    std::string out;
+    for (char c : lfText) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+// The parts the bundled encoder makes of the file on its own, in a folder of their own.
+inline std::vector<std::string> referenceParts(const fs::path& source,
+                                               const std::string& size = "5000") {
+    ScratchDir dir;
+    ProgramSpec spec;
+    spec.program = buildPath("7plus");
+    spec.args = {source.string(), "-y", "-t", "/EX", "-sb", size};
+    spec.directory = dir.path.string();
+    EXPECT_EQ(runProgram(spec).exitCode, 0);
+    std::vector<std::string> parts;
+    for (const std::string& name : namesIn(dir.path))
+        parts.push_back(readFile(dir.path / name));
+    return parts;
+}
+
+// Whether the upload file holds every part that the bundled encoder makes of the file.
+inline bool holdsPartsOf(const std::string& upload, const fs::path& source) {
+    std::vector<std::string> parts = referenceParts(source);
+    if (parts.empty()) return false;
+    for (const std::string& part : parts)
+        if (upload.find(withCrLf(part)) == std::string::npos) return false;
+    return true;
+}
 
 // The positions of the texts in the output, in the order given; fails at the first
 // one that is missing or out of order.
@@ -99,7 +135,8 @@ inline ::testing::AssertionResult inOrder(const std::string& output,
         std::size_t found = output.find(text, at);
         if (found == std::string::npos)
             return ::testing::AssertionFailure()
-                   << "\"" << text << "\" missing or out of order in:\n" << output;
+                   << "\"" << text << "\" missing or out of order in:\n"
+                   << output;
         at = found + text.size();
     }
     return ::testing::AssertionSuccess();
