@@ -11,7 +11,6 @@
 #include "job/source_file.h"
 #include "job/text_utils.h"
 #include "platform/console.h"
-#include "platform/dos_files.h"
 #include "platform/keyboard.h"
 #include "selector/file_selector.h"
 #include "selector/options.h"
@@ -35,7 +34,8 @@ std::optional<std::string> chooseWithSelector(int fieldRow) {
     case selectorEscaped: return std::nullopt;
     case selectorNoMemory: raiseError("\xFE ERROR : no mem... hihi");
     case selectorNoFiles: raiseError("\xFE no files found");
-    case selectorTooDeep: raiseError("\xFE ERROR : path too deep for the file menu, type the file name");
+    case selectorTooDeep:
+        raiseError("\xFE ERROR : path too deep for the file menu, type the file name");
     default: raiseError("\xFE error : very strange error !");
     }
 }
