@@ -9,9 +9,9 @@
 #include "job/path_field.h"
 #include "job/report.h"
 #include "job/settings.h"
+#include "job/source_file.h"
 #include "job/text_utils.h"
 #include "platform/console.h"
-#include "platform/dos_files.h"
 #include "platform/keyboard.h"
 #include "selector/file_selector.h"
 #include "selector/options.h"
@@ -35,22 +35,12 @@ std::optional<std::string> chooseWithSelector(int fieldRow) {
     case selectorEscaped: return std::nullopt;
     case selectorNoMemory: raiseError("\xFE ERROR : no mem... hihi");
     case selectorNoFiles: raiseError("\xFE no files found");
+    case selectorTooDeep:
+        raiseError("\xFE ERROR : path too deep for the file menu, type the file name");
     default: raiseError("\xFE error : very strange error !");
     }
 }
 
-// The full upper-case DOS path of the file the name stands for. A name that passes the
-// existence test but is no file (a directory, a pattern) is refused like a missing one.
-std::string resolveSourceFile(std::string_view name) {
-    // The name is kept whole: cut short, it would name another file.
-    std::string kept(name);
-    platform::SearchRec rec;
-    const std::uint8_t filesOnly = platform::attrReadOnly | platform::attrHidden |
-                                   platform::attrSystem | platform::attrArchive;
-    if (hasWildcards(kept) || platform::findFirst(kept, filesOnly, rec) != DosError::none)
-        raiseError("\xFE ERROR : file ddoesn't exist");
-    return upperCase(platform::fullPath(kept));
-}
 
 void askSourceFile() {
     JobSettings& s = jobSettings();
@@ -59,17 +49,18 @@ void askSourceFile() {
     platform::writeLine();
     platform::writeLine(std::string("File name [") + enterSymbol + " = File Select Menu ]");
     int fieldRow = paintField(60);
-    std::optional<std::string> text = readAnswer(255);
+    // One character more than a path may have, so that a longer name is refused, not cut.
+    std::optional<std::string> text = readAnswer(String255::capacity + 1);
     labelColours();
     if (isAbort(text)) return abortPrompts();
     if (text->empty()) {
         text = chooseWithSelector(fieldRow);
         if (!text) return abortPrompts();
     }
-    if (!fileExists(*text)) raiseError("\xFE ERROR : file ddoesn't exist");
+    // "[OK]" only once the name has led to the file that will be encoded.
+    s.sourceFile = checkedSourceFile(*text);
     platform::gotoXY(75, fieldRow);
     platform::writeLine("[OK]");
-    takePath(s.sourceFile, resolveSourceFile(*text), "file name");
 }
 
 void askToCall() {

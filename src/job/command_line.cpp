@@ -6,24 +6,17 @@
 #include "job/path_field.h"
 #include "job/report.h"
 #include "job/settings.h"
+#include "job/source_file.h"
 #include "job/text_utils.h"
-#include "platform/dos_files.h"
 #include "platform/environment.h"
 
 namespace {
 
-bool namesPlainFile(std::string_view name) {
-    if (hasWildcards(name)) return false;
-    DosResult<std::uint8_t> attributes = platform::getAttributes(name);
-    return attributes.ok() && !(attributes.value & platform::attrDirectory);
-}
-
-// The encoder runs in the work directory, so a file named relative to the start-up
-// directory is handed on as its full DOS path; a pattern or a directory stays as given.
+// The encoder runs in the work directory, so the file is handed on by its full DOS
+// path. A name that leads to no readable regular file stops the run here, before the
+// encoder is started; the encoder's command line sets the limit on its length.
 void takeSourceFile(const std::string& name) {
-    if (!fileExists(name)) return;
-    takePath(jobSettings().sourceFile, namesPlainFile(name) ? platform::fullPath(name) : name,
-             "file name");
+    jobSettings().sourceFile = checkedSourceFile(name);
 }
 
 void takeCall(Call& call, const std::string& parameter) {

@@ -47,7 +47,7 @@ DosResult<std::uint16_t> openDevice(int flags) {
 } // namespace
 
 DosResult<std::uint16_t> openFile(std::string_view path, OpenMode mode) {
-    DosDevice device = deviceOf(path);
+    DosDevice device = deviceAt(path);
     if (isOpenableDevice(device)) return openDevice(openFlags(mode));
     if (device == DosDevice::ems) return {0, DosError::fileNotFound};
     DosResult<std::string> host = hostPathOf(path);
@@ -64,7 +64,7 @@ DosResult<std::uint16_t> openFile(std::string_view path, OpenMode mode) {
 }
 
 DosResult<std::uint16_t> createFile(std::string_view path, std::uint8_t attr) {
-    if (isOpenableDevice(deviceOf(path))) return openDevice(O_RDWR);
+    if (isOpenableDevice(deviceAt(path))) return openDevice(O_RDWR);
     DosResult<std::string> host = hostPathForCreate(path);
     if (!host.ok()) return {0, host.error};
     DosResult<std::uint16_t> handle =
@@ -128,7 +128,7 @@ DosError closeFile(std::uint16_t handle) {
 }
 
 DosError deleteFile(std::string_view path) {
-    if (isOpenableDevice(deviceOf(path))) return DosError::accessDenied;
+    if (isOpenableDevice(deviceAt(path))) return DosError::accessDenied;
     DosResult<std::string> host = hostPathOf(path);
     if (!host.ok()) return host.error;
     if (unlink(host.value.c_str()) != 0) return dosErrorFromErrno(errno);

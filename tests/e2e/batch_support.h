@@ -167,6 +167,15 @@ inline std::string expectedUpload(const std::vector<std::string>& parts, const s
     return text;
 }
 
+// Whether the upload file holds every part that the bundled encoder makes of the file.
+inline bool holdsPartsOf(const std::string& upload, const fs::path& source) {
+    std::vector<std::string> parts = referenceParts(source);
+    if (parts.empty()) return false;
+    for (const std::string& part : parts)
+        if (upload.find(withCrLf(part)) == std::string::npos) return false;
+    return true;
+}
+
 // The positions of the texts in the output, in the order given; fails at the first
 // one that is missing or out of order.
 inline ::testing::AssertionResult inOrder(const std::string& output,

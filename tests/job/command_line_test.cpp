@@ -96,24 +96,8 @@ TEST_F(CommandLine, ParameterOneNamingAFileBecomesItsFullDosPath) {
     }
 }
 
-TEST_F(CommandLine, ParameterOneNamingNoFileStaysAsGiven) {
-    struct Case {
-        std::string parameter, sourceFile;
-    };
-    const Case cases[] = {
-        {"*.zip", "*.zip"},  // a pattern that matches
-        {"sub", "sub"},      // a directory
-        {"missing.zip", ""}, // nothing: the field is left empty
-        {"/beta", ""},       // the switch only in capitals
-        {"/?x", ""},
-    };
-    for (const Case& c : cases) {
-        const JobSettings& s = run({c.parameter});
-        EXPECT_TRUE(s.batchRun) << c.parameter;
-        EXPECT_EQ(s.sourceFile, c.sourceFile) << c.parameter;
-    }
-    EXPECT_NE(videoText().find("\xFE Batch run active...\n"), std::string::npos) << videoText();
-}
+// Parameter 1 that leads to no readable regular file stops the run: the end-to-end
+// tests (tests/e2e/source_file_test.cpp) see those stops.
 
 // Parameter 1 goes into the settings as its full DOS path and parameter 5 as given:
 // whole, or the run stops.
@@ -152,7 +136,7 @@ TEST_F(CommandLine, CallsSplitSizeAndUploadFile) {
     const std::pair<std::string, std::int32_t> sizes[] = {
         {"500", 500}, {"36000", 36000}, {" 12000", 12000}};
     for (const auto& [text, size] : sizes)
-        EXPECT_EQ(run({"x", "A", "B", text}).splitSize, size) << text;
+        EXPECT_EQ(run({"file.zip", "A", "B", text}).splitSize, size) << text;
 }
 
 } // namespace

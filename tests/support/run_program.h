@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "support/as_nobody.h"
+
 extern char** environ;
 
 struct ProgramRun {
@@ -18,12 +20,13 @@ struct ProgramRun {
 };
 
 struct ProgramSpec {
-    std::string program;            // path of the binary
-    std::vector<std::string> args;  // after the program name
-    std::string directory;          // current directory of the child; empty keeps ours
-    std::vector<std::string> env;   // "NAME=value" set on top of ours ("NAME=" empties it)
-    std::vector<std::string> unset; // names removed from ours
-    std::string input;              // standard input
+    std::string program;                 // path of the binary
+    std::vector<std::string> args;       // after the program name
+    std::string directory;               // current directory of the child; empty keeps ours
+    std::vector<std::string> env;        // "NAME=value" set on top of ours ("NAME=" empties it)
+    std::vector<std::string> unset;      // names removed from ours
+    std::string input;                   // standard input
+    bool unprivileged = false;           // as the user nobody when the tests run as root
 };
 
 inline std::string buildPath(const std::string& name) {
@@ -91,9 +94,23 @@ inline StartedProgram startProgram(const ProgramSpec& spec, bool ownGroup = fals
         posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
     }
     StartedProgram started;
-    if (posix_spawn(&started.pid, spec.program.c_str(), &actions, &attributes, argv.data(),
-                    envp.data()) != 0)
+    if (spec.unprivileged) {
+        // posix_spawn cannot change the user: the same steps by hand.
+        started.pid = fork();
+        if (started.pid == 0) {
+            dup2(in, 0);
+            dup2(out, 1);
+            dup2(out, 2);
+            if (ownGroup) setpgid(0, 0);
+            if (!spec.directory.empty() && chdir(spec.directory.c_str()) != 0) _exit(126);
+            if (!becomeUnprivileged()) _exit(126);
+            execve(spec.program.c_str(), argv.data(), envp.data());
+            _exit(127);
+        }
+    } else if (posix_spawn(&started.pid, spec.program.c_str(), &actions, &attributes, argv.data(),
+                           envp.data()) != 0) {
         started.pid = -1;
+    }
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     close(in);
