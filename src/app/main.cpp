@@ -1,6 +1,7 @@
 // PAKPOST: prepares a file for upload to a packet-radio BBS.
 #include "app/driver.h"
 #include "job/settings.h"
+#include "job/work_lock.h"
 #include "platform/startup.h"
 #include "screen/line_editor.h"
 #include "screen/screenkit.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv, char** envp) {
     screen::initScreenStore();
     initLineEditor();
     initFileSelector();
+    installWorkDirectoryLock();
     installSwapExec();
     initJobData();
     runJob();

@@ -4,6 +4,7 @@
 #include "job/settings.h"
 #include "job/text_utils.h"
 #include "job/work_directory.h"
+#include "job/work_lock.h"
 #include "platform/bounded_string.h"
 #include "platform/console.h"
 #include "platform/exec.h"
@@ -63,6 +64,7 @@ void runEncoder() {
     if (enterDirectory(settings.workDir,
                        "Warning : can't find tmp drive/dir, continue on default drive/dir !"))
         reportLine("accessing tmp disk/dir (" + settings.workDir.str() + ")");
+    lockWorkDirectory();
     const std::string command =
         encoderCommand(settings.encoderDir, settings.sourceFile, settings.splitSize);
     reserveSwapRoom();
