@@ -3,6 +3,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,6 +25,14 @@ struct ProgramSpec {
     std::vector<std::string> env;        // "NAME=value" set on top of ours ("NAME=" empties it)
     std::vector<std::string> unset;      // names removed from ours
     std::string input;                   // standard input
+    std::vector<int> closed;             // standard streams (0, 1, 2) left closed instead
+};
+
+// A program started and not yet waited for, in a process group of its own with its
+// children, so that a test can kill them all.
+struct StartedProgram {
+    pid_t pid = -1;
+    int out = -1;
 };
 
 inline std::string buildPath(const std::string& name) { return std::string(PAKPOST_BUILD_DIR) + "/" + name; }
@@ -42,7 +51,7 @@ inline std::vector<std::string> childEnvironment(const ProgramSpec& spec) {
     return result;
 }
 
-inline ProgramRun runProgram(const ProgramSpec& spec) {
+inline StartedProgram startProgram(const ProgramSpec& spec) {
     char inTemplate[] = "/tmp/pakpost-in-XXXXXX";
     char outTemplate[] = "/tmp/pakpost-out-XXXXXX";
     int in = mkstemp(inTemplate);
@@ -67,19 +76,50 @@ inline ProgramRun runProgram(const ProgramSpec& spec) {
     posix_spawn_file_actions_adddup2(&actions, in, 0);
     posix_spawn_file_actions_adddup2(&actions, out, 1);
     posix_spawn_file_actions_adddup2(&actions, out, 2);
+    for (int fd : spec.closed) posix_spawn_file_actions_addclose(&actions, fd);
     if (!spec.directory.empty()) posix_spawn_file_actions_addchdir_np(&actions, spec.directory.c_str());
-    pid_t pid = 0;
-    ProgramRun run;
-    if (posix_spawn(&pid, spec.program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    StartedProgram started;
+    if (posix_spawn(&started.pid, spec.program.c_str(), &actions, &attributes, argv.data(), envp.data()) != 0)
+        started.pid = -1;
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     close(in);
-    lseek(out, 0, SEEK_SET);
+    started.out = out;
+    return started;
+}
+
+// Waits for the program, for at most `seconds`: one still running then is killed with
+// its group, and its exit code is -1.
+inline ProgramRun finishProgram(StartedProgram& started, int seconds = 600) {
+    ProgramRun run;
+    if (started.pid > 0) {
+        int status = 0;
+        int waited = 0;
+        pid_t done = 0;
+        while ((done = waitpid(started.pid, &status, WNOHANG)) == 0 && waited < seconds * 100) {
+            usleep(10000);
+            ++waited;
+        }
+        if (done == started.pid) {
+            run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        } else {
+            kill(-started.pid, SIGKILL);
+            waitpid(started.pid, &status, 0);
+        }
+    }
+    lseek(started.out, 0, SEEK_SET);
     char buffer[65536];
-    for (ssize_t n; (n = read(out, buffer, sizeof buffer)) > 0;) run.output.append(buffer, std::size_t(n));
-    close(out);
+    for (ssize_t n; (n = read(started.out, buffer, sizeof buffer)) > 0;) run.output.append(buffer, std::size_t(n));
+    close(started.out);
+    started = {};
     return run;
+}
+
+inline ProgramRun runProgram(const ProgramSpec& spec) {
+    StartedProgram started = startProgram(spec);
+    return finishProgram(started);
 }
