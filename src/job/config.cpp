@@ -61,8 +61,8 @@ void takeEncoderDir(std::string_view line) {
 // A call that would split the send line into commands stops the run.
 void takeCall(Call& call, int position, std::string_view line) {
     if (breaksSendLine(line))
-        raiseError("\xFE ERROR : incorrect callname (blank or control character) on line " +
-                   std::to_string(position) + " of " + configFileName);
+        raiseError("\xFE ERROR : callname with a blank or control character (line " +
+                   std::to_string(position) + ")");
     call = line;
     if (line.size() > std::size_t(Call::capacity)) reportLine("WARNING : incorrect callname");
 }

@@ -44,7 +44,8 @@ struct Holder {
         close(ready[1]);
     }
     ~Holder() {
-        if (go[1] >= 0 && write(go[1], "x", 1) < 0) {}
+        if (go[1] >= 0 && write(go[1], "x", 1) < 0) {
+        }
         if (pid > 0) waitpid(pid, nullptr, 0);
         close(go[0]);
         close(go[1]);
@@ -105,10 +106,10 @@ TEST_F(OwnFiles, whatIsAlreadyAtTheNameDecides) {
         DosError error;
     };
     const Case cases[] = {
-        {"a leftover of a dead job", [](const fs::path& d) { writeFile(d / "12345678.SWP", "old"); },
-         DosError::none},
-        {"a leftover in lower case", [](const fs::path& d) { writeFile(d / "12345678.swp", "old"); },
-         DosError::none},
+        {"a leftover of a dead job",
+         [](const fs::path& d) { writeFile(d / "12345678.SWP", "old"); }, DosError::none},
+        {"a leftover in lower case",
+         [](const fs::path& d) { writeFile(d / "12345678.swp", "old"); }, DosError::none},
         {"a link to a file of the user",
          [](const fs::path& d) { fs::create_symlink(d / "target.txt", d / "12345678.SWP"); },
          DosError::fileExists},
@@ -147,7 +148,8 @@ TEST_F(OwnFiles, aFileThatARunningProcessHoldsIsNeverTouched) {
     const ino_t before = inodeOf(host("12345678.SWP"));
     Holder holder(host("12345678.SWP"));
     ASSERT_GT(holder.pid, 0);
-    EXPECT_EQ(createOwnFile("12345678.SWP", attrHidden | attrSystem).error, DosError::lockViolation);
+    EXPECT_EQ(createOwnFile("12345678.SWP", attrHidden | attrSystem).error,
+              DosError::lockViolation);
     EXPECT_EQ(lockOwnFile("12345678.SWP").error, DosError::lockViolation);
     EXPECT_EQ(readFile(tmp / "12345678.SWP"), "the running job's image");
     EXPECT_EQ(inodeOf(host("12345678.SWP")), before);

@@ -1,7 +1,7 @@
 // The start of the process: standard streams that were closed are opened on /dev/null
 // before anything else is opened, so no file of the program's own becomes one of them.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,7 +15,8 @@ using namespace platform;
 namespace {
 
 bool isDevNull(int fd) {
-    struct stat st {}, null {};
+    struct stat st {
+    }, null{};
     return fstat(fd, &st) == 0 && stat("/dev/null", &null) == 0 && S_ISCHR(st.st_mode) &&
            st.st_rdev == null.st_rdev;
 }
@@ -38,12 +39,14 @@ TEST(StartupDeathTest, ClosedStandardStreamsAreOpenedOnDevNull) {
         EXPECT_EXIT(
             {
                 const int keep = dup(1);
-                for (int fd : c.closed) close(fd);
+                for (int fd : c.closed)
+                    close(fd);
                 openClosedStandardStreams();
                 for (int fd : c.closed)
                     if (!isDevNull(fd)) std::_Exit(10 + fd);
                 // The streams left open are the same as before.
-                if (std::find(c.closed.begin(), c.closed.end(), 1) == c.closed.end() && isDevNull(1))
+                if (std::find(c.closed.begin(), c.closed.end(), 1) == c.closed.end() &&
+                    isDevNull(1))
                     std::_Exit(20);
                 // The next file the program opens is no standard stream.
                 const int next = open("/dev/zero", O_RDONLY);
