@@ -25,7 +25,6 @@ struct ProgramSpec {
     std::vector<std::string> env;        // "NAME=value" set on top of ours ("NAME=" empties it)
     std::vector<std::string> unset;      // names removed from ours
     std::string input;                   // standard input
-    std::vector<int> closed;             // standard streams (0, 1, 2) left closed instead
 };
 
 // A program started and not yet waited for, in a process group of its own with its
@@ -51,7 +50,8 @@ inline std::vector<std::string> childEnvironment(const ProgramSpec& spec) {
     return result;
 }
 
-inline StartedProgram startProgram(const ProgramSpec& spec) {
+// `closed` names standard streams (0, 1, 2) that the program finds closed instead.
+inline StartedProgram startProgram(const ProgramSpec& spec, const std::vector<int>& closed = {}) {
     char inTemplate[] = "/tmp/pakpost-in-XXXXXX";
     char outTemplate[] = "/tmp/pakpost-out-XXXXXX";
     int in = mkstemp(inTemplate);
@@ -76,7 +76,7 @@ inline StartedProgram startProgram(const ProgramSpec& spec) {
     posix_spawn_file_actions_adddup2(&actions, in, 0);
     posix_spawn_file_actions_adddup2(&actions, out, 1);
     posix_spawn_file_actions_adddup2(&actions, out, 2);
-    for (int fd : spec.closed) posix_spawn_file_actions_addclose(&actions, fd);
+    for (int fd : closed) posix_spawn_file_actions_addclose(&actions, fd);
     if (!spec.directory.empty()) posix_spawn_file_actions_addchdir_np(&actions, spec.directory.c_str());
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
