@@ -15,16 +15,16 @@ extern char** environ;
 
 struct ProgramRun {
     int exitCode = -1;
-    std::string output;   // standard output and standard error together
+    std::string output; // standard output and standard error together
 };
 
 struct ProgramSpec {
-    std::string program;                 // path of the binary
-    std::vector<std::string> args;       // after the program name
-    std::string directory;               // current directory of the child; empty keeps ours
-    std::vector<std::string> env;        // "NAME=value" set on top of ours ("NAME=" empties it)
-    std::vector<std::string> unset;      // names removed from ours
-    std::string input;                   // standard input
+    std::string program;            // path of the binary
+    std::vector<std::string> args;  // after the program name
+    std::string directory;          // current directory of the child; empty keeps ours
+    std::vector<std::string> env;   // "NAME=value" set on top of ours ("NAME=" empties it)
+    std::vector<std::string> unset; // names removed from ours
+    std::string input;              // standard input
 };
 
 // A program started and not yet waited for, in a process group of its own with its
@@ -34,7 +34,9 @@ struct StartedProgram {
     int out = -1;
 };
 
-inline std::string buildPath(const std::string& name) { return std::string(PAKPOST_BUILD_DIR) + "/" + name; }
+inline std::string buildPath(const std::string& name) {
+    return std::string(PAKPOST_BUILD_DIR) + "/" + name;
+}
 
 inline std::vector<std::string> childEnvironment(const ProgramSpec& spec) {
     std::vector<std::string> result;
@@ -42,11 +44,14 @@ inline std::vector<std::string> childEnvironment(const ProgramSpec& spec) {
         std::string entry = *e;
         std::string name = entry.substr(0, entry.find('='));
         bool drop = false;
-        for (auto& u : spec.unset) drop = drop || u == name;
-        for (auto& s : spec.env) drop = drop || s.substr(0, s.find('=')) == name;
+        for (auto& u : spec.unset)
+            drop = drop || u == name;
+        for (auto& s : spec.env)
+            drop = drop || s.substr(0, s.find('=')) == name;
         if (!drop) result.push_back(entry);
     }
-    for (auto& s : spec.env) result.push_back(s);
+    for (auto& s : spec.env)
+        result.push_back(s);
     return result;
 }
 
@@ -64,11 +69,13 @@ inline StartedProgram startProgram(const ProgramSpec& spec, const std::vector<in
     std::vector<std::string> argStore{spec.program};
     argStore.insert(argStore.end(), spec.args.begin(), spec.args.end());
     std::vector<char*> argv;
-    for (auto& a : argStore) argv.push_back(a.data());
+    for (auto& a : argStore)
+        argv.push_back(a.data());
     argv.push_back(nullptr);
     std::vector<std::string> envStore = childEnvironment(spec);
     std::vector<char*> envp;
-    for (auto& e : envStore) envp.push_back(e.data());
+    for (auto& e : envStore)
+        envp.push_back(e.data());
     envp.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;
@@ -76,14 +83,17 @@ inline StartedProgram startProgram(const ProgramSpec& spec, const std::vector<in
     posix_spawn_file_actions_adddup2(&actions, in, 0);
     posix_spawn_file_actions_adddup2(&actions, out, 1);
     posix_spawn_file_actions_adddup2(&actions, out, 2);
-    for (int fd : closed) posix_spawn_file_actions_addclose(&actions, fd);
-    if (!spec.directory.empty()) posix_spawn_file_actions_addchdir_np(&actions, spec.directory.c_str());
+    for (int fd : closed)
+        posix_spawn_file_actions_addclose(&actions, fd);
+    if (!spec.directory.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, spec.directory.c_str());
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     posix_spawnattr_setpgroup(&attributes, 0);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
     StartedProgram started;
-    if (posix_spawn(&started.pid, spec.program.c_str(), &actions, &attributes, argv.data(), envp.data()) != 0)
+    if (posix_spawn(&started.pid, spec.program.c_str(), &actions, &attributes, argv.data(),
+                    envp.data()) != 0)
         started.pid = -1;
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
@@ -113,7 +123,8 @@ inline ProgramRun finishProgram(StartedProgram& started, int seconds = 600) {
     }
     lseek(started.out, 0, SEEK_SET);
     char buffer[65536];
-    for (ssize_t n; (n = read(started.out, buffer, sizeof buffer)) > 0;) run.output.append(buffer, std::size_t(n));
+    for (ssize_t n; (n = read(started.out, buffer, sizeof buffer)) > 0;)
+        run.output.append(buffer, std::size_t(n));
     close(started.out);
     started = {};
     return run;
