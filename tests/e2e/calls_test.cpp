@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "batch_support.h"
+#include "support/tmux.h"
 
 namespace {
 
@@ -88,6 +89,34 @@ TEST(Calls, AtThePromptsSuchCharactersNeverReachACall) {
         for (const std::string& line : lines)
             EXPECT_FALSE(holdsControlCharacter(line)) << line;
     }
+}
+
+// Typed at the keyboard of a real terminal: the blanks stay out of the calls.
+TEST(Calls, BlanksTypedAtTheCallPromptsStayOut) {
+    if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+    BatchJob job;
+    writeFile(job.start / "FILE.ZIP", randomBytes(7000));
+    const fs::path status = job.root.path / "status";
+    fs::create_directories(status);
+    const std::string command = "PAKPOST=" + shellQuote(job.configDir.string()) +
+                                " PAKPOST_DELAY_SCALE=0 " + shellQuote(buildPath("pakpost"));
+    TmuxTerminal t(job.start.string(), command, status);
+    ASSERT_TRUE(t.waitFor("File name [")) << t.screen();
+    t.type("FILE.ZIP");
+    t.keys("Enter");
+    ASSERT_TRUE(t.waitFor("Destination callname")) << t.screen();
+    t.type("pa0 k 1");
+    t.keys("Enter");
+    ASSERT_TRUE(t.waitFor("Homebbs callname")) << t.screen();
+    t.type(" pi8 x ");
+    t.keys("Enter");
+    for (int i = 0; i < 3; ++i)
+        t.keys("Enter"); // upload file, message type, description
+    ASSERT_TRUE(t.waitFor("Split size (bytes)")) << t.screen();
+    t.keys("Enter");
+    EXPECT_EQ(t.waitForExit(), 0) << t.screen();
+    EXPECT_EQ(sendLines(readFile(job.start / "PAKPOST.OUT")),
+              std::vector<std::string>(2, "SB PA0K1 @ pi8x < MYCALL"));
 }
 
 } // namespace
