@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "dialogue/prompt_io.h"
+#include "job/call_text.h"
 #include "job/config.h"
 #include "job/path_field.h"
 #include "job/report.h"
@@ -76,7 +77,8 @@ void askToCall() {
     platform::gotoXY(x, y);
     std::optional<std::string> text = readAnswer(255);
     if (isAbort(text)) return abortPrompts();
-    std::string call = upperCase(text->empty() ? deflt : *text);
+    const std::string typed = callCharacters(*text);
+    std::string call = upperCase(typed.empty() ? deflt : typed);
     writeBackAt(x, y, call);
     labelColours();
     s.toCall = call;
@@ -98,6 +100,7 @@ void askHomeBbs() {
     platform::gotoXY(x + 9, y - 1);
     std::optional<std::string> text = readAnswer(255);
     if (isAbort(text)) return abortPrompts();
+    *text = callCharacters(*text);
     if (text->empty()) {
         *text = deflt;
         platform::gotoXY(x, y);
@@ -217,7 +220,7 @@ void setSelectorForFilePrompt(int fieldRow) {
 
 void askJobSettings() {
     using Prompt = void (*)();
-    static constexpr Prompt prompts[] = {askSourceFile, askToCall,      askHomeBbs,  askOutputFile,
+    static constexpr Prompt prompts[] = {askSourceFile,  askToCall,  askHomeBbs,  askOutputFile,
                                          askMessageType, askSubject, askSplitSize};
     for (Prompt prompt : prompts) {
         prompt();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "job/call_text.h"
 #include "job/config.h"
 #include "job/path_field.h"
 #include "job/report.h"
@@ -19,7 +20,13 @@ void takeSourceFile(const std::string& name) {
     jobSettings().sourceFile = checkedSourceFile(name);
 }
 
+// An empty call, or one that would split the send line, counts as not given; so does
+// one too long, without a word.
 void takeCall(Call& call, const std::string& parameter) {
+    if (parameter.empty() || breaksSendLine(parameter)) {
+        reportLine("WARNING : incorrect callname");
+        return;
+    }
     if (parameter.size() <= std::size_t(Call::capacity)) call = parameter;
 }
 

@@ -4,12 +4,14 @@
 #include <string>
 #include <string_view>
 
+#include "job/call_text.h"
 #include "job/dos_check.h"
 #include "job/path_field.h"
 #include "job/report.h"
 #include "job/settings.h"
 #include "job/text_utils.h"
 #include "platform/console.h"
+#include "platform/dos_files.h"
 #include "platform/exit.h"
 #include "platform/text_file.h"
 
@@ -62,7 +64,11 @@ void takeEncoderDir(std::string_view line) {
     if (!fileExists(encoder)) raiseError("\xFE ERROR : can't find 7PLUS.EXE[" + encoder + "]");
 }
 
-void takeCall(Call& call, std::string_view line) {
+// A call that would split the send line into commands stops the run.
+void takeCall(Call& call, int position, std::string_view line) {
+    if (breaksSendLine(line))
+        raiseError("\xFE ERROR : callname with a blank or control character (line " +
+                   std::to_string(position) + ")");
     call = line;
     if (line.size() > std::size_t(Call::capacity)) reportLine("WARNING : incorrect callname");
 }
@@ -87,9 +93,9 @@ void applyLine(int position, std::string_view line) {
     JobSettings& settings = jobSettings();
     switch (position) {
     case 1: takeEncoderDir(line); break;
-    case 2: takeCall(settings.ownCall, line); break;
-    case 3: takeCall(settings.toCall, line); break;
-    case 4: takeCall(settings.homeBbs, line); break;
+    case 2: takeCall(settings.ownCall, position, line); break;
+    case 3: takeCall(settings.toCall, position, line); break;
+    case 4: takeCall(settings.homeBbs, position, line); break;
     case 5: takeSplitSize(line); break;
     case 6: takeMessageType(line); break;
     case 7: takePath(settings.outputFile, line, "output filename"); break;
@@ -119,9 +125,18 @@ void loadDefaults() {
     settings.aborted = false;
 }
 
+// A FIFO or a device in the file's place would never end, or never begin: the run stops
+// before anything is read from it. A directory fails to open: a run-time error stop.
+void openConfigFile(platform::TextFile& file) {
+    const std::string path = configFilePath();
+    stopOnDosError(platform::textReset(file, path), "readConfigFile");
+    if (platform::handleIsDevice(std::uint16_t(file.handle)))
+        raiseError("\xFE ERROR : " + std::string(configFileName) + " is not a file[" + path + "]");
+}
+
 void readConfigFile() {
     platform::TextFile file;
-    stopOnDosError(platform::textReset(file, configFilePath()), "readConfigFile");
+    openConfigFile(file);
     int position = 1;
     std::string line;
     while (!platform::textEof(file)) {

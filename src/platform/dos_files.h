@@ -110,6 +110,9 @@ DosResult<std::uint32_t> writeFile(std::uint16_t handle, const void* buffer, std
 DosResult<std::uint32_t> seekFile(std::uint16_t handle, std::int32_t offset, SeekOrigin origin);
 DosError truncateFile(std::uint16_t handle);   // cut the file at its current position
 DosResult<std::uint16_t> duplicateHandle(std::uint16_t handle);
+// As DOS function 44h, sub-function 0, bit 7: the handle is a device (a FIFO, a
+// terminal, NUL ...) rather than a file on a disk.
+bool handleIsDevice(std::uint16_t handle);
 DosError closeFile(std::uint16_t handle);
 DosError deleteFile(std::string_view path);
 

@@ -139,4 +139,37 @@ TEST_F(CommandLine, CallsSplitSizeAndUploadFile) {
         EXPECT_EQ(run({"file.zip", "A", "B", text}).splitSize, size) << text;
 }
 
+// A call that would split the send line, or an empty one, is not taken, and says so;
+// one too long is not taken either, without a word.
+TEST_F(CommandLine, CallsThatWouldSplitTheSendLineCountAsNotGiven) {
+    struct Case {
+        std::string call;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"A\rK 1", true}, {"A K", true}, {"", true},       {" ", true},
+        {"\tPA0", true},  {"PA0\x7F", true}, {"X\x1B[2J", true}, {"A\nB", true},
+        {"PA0ABCD", false},
+    };
+    for (const Case& c : cases) {
+        platform::clrScr();
+        const JobSettings& s = run({"file.zip", c.call, c.call});
+        EXPECT_EQ(s.toCall, configToCall) << c.call;
+        EXPECT_EQ(s.homeBbs, configHomeBbs) << c.call;
+        const std::string screen = videoText();
+        const std::string warning = "\xFE WARNING : incorrect callname\n";
+        const std::size_t first = screen.find(warning);
+        EXPECT_EQ(first != std::string::npos, c.warned) << c.call << "\n" << screen;
+        if (c.warned) {
+            EXPECT_NE(screen.find(warning, first + 1), std::string::npos) << c.call;
+        }
+    }
+    // Whatever else a call holds is taken, CP437 letters included.
+    for (const std::string call : {"PA0ABC", "#1", "\x8E\x99", "A-1/P"}) {
+        platform::clrScr();
+        EXPECT_EQ(run({"file.zip", call}).toCall, call);
+        EXPECT_EQ(videoText().find("incorrect callname"), std::string::npos) << call;
+    }
+}
+
 } // namespace

@@ -123,6 +123,11 @@ DosDevice deviceOf(std::string_view path);
 // The device a path means: NUL only where no host entry answers to the path.
 DosDevice deviceAt(std::string_view path);
 
+// ---- handles -------------------------------------------------------------------------
+// A host file descriptor as a DOS handle; one beyond the 16-bit range is closed again
+// (too many open files), a failed open (-1) gives the DOS error of errno.
+DosResult<std::uint16_t> handleOfDescriptor(int fd);
+
 // ---- attributes of a host entry -----------------------------------------------------
 std::uint8_t attributesOf(const std::string& hostPath, const struct stat& st);
 // Keeps the hidden and system bits in user.DOSATTRIB of an open file or a path; a file
