@@ -23,16 +23,16 @@ void clearScreen() {
     platform::clrScr();
 }
 
-void startUp() {
+void startUp(JobSettings& settings) {
     startTime() = secondsSinceMidnight();
     clearScreen();
     showTitleScreen();
     platform::gotoXY(1, firstReportRow);
-    findConfigDirectory();
+    findConfigDirectory(settings);
     reportMemoryAndDisk();
-    loadDefaults();
-    readConfigFile();
-    if (readCommandLine() == RunKind::help) {
+    loadDefaults(settings);
+    readConfigFile(settings);
+    if (readCommandLine(settings) == RunKind::help) {
         printBanner();
         showHelp();
     }
@@ -59,7 +59,7 @@ void abortJob() {
 
 void runJob() {
     JobSettings& settings = jobSettings();
-    startUp();
+    startUp(settings);
     askSettings(settings);
     const EncoderRun encoder = runEncoder(settings);
     // An encoder cut off by Ctrl-C left an unfinished set: the job is abandoned.

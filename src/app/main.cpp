@@ -2,6 +2,7 @@
 #include "app/driver.h"
 #include "app/usage.h"
 #include "job/settings.h"
+#include "job/work_lock.h"
 #include "platform/startup.h"
 #include "screen/line_editor.h"
 #include "screen/screenkit.h"
@@ -16,6 +17,7 @@ int main(int argc, char** argv, char** envp) {
     screen::initScreenStore();
     initLineEditor();
     initFileSelector();
+    installWorkDirectoryLock();
     installSwapExec();
     initJobData();
     runJob();

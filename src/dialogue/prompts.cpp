@@ -5,13 +5,14 @@
 #include <string_view>
 
 #include "dialogue/prompt_io.h"
+#include "job/call_text.h"
 #include "job/config.h"
 #include "job/path_field.h"
 #include "job/report.h"
 #include "job/settings.h"
+#include "job/source_file.h"
 #include "job/text_utils.h"
 #include "platform/console.h"
-#include "platform/dos_files.h"
 #include "platform/keyboard.h"
 #include "selector/file_selector.h"
 #include "selector/options.h"
@@ -35,22 +36,12 @@ std::optional<std::string> chooseWithSelector(int fieldRow) {
     case selectorEscaped: return std::nullopt;
     case selectorNoMemory: raiseError("\xFE ERROR : no mem... hihi");
     case selectorNoFiles: raiseError("\xFE no files found");
+    case selectorTooDeep:
+        raiseError("\xFE ERROR : path too deep for the file menu, type the file name");
     default: raiseError("\xFE error : very strange error !");
     }
 }
 
-// The full upper-case DOS path of the file the name stands for. A name that passes the
-// existence test but is no file (a directory, a pattern) is refused like a missing one.
-std::string resolveSourceFile(std::string_view name) {
-    // The name is kept whole: cut short, it would name another file.
-    std::string kept(name);
-    platform::SearchRec rec;
-    const std::uint8_t filesOnly = platform::attrReadOnly | platform::attrHidden |
-                                   platform::attrSystem | platform::attrArchive;
-    if (hasWildcards(kept) || platform::findFirst(kept, filesOnly, rec) != DosError::none)
-        raiseError("\xFE ERROR : file ddoesn't exist");
-    return upperCase(platform::fullPath(kept));
-}
 
 void askSourceFile(JobSettings& s) {
     labelColours();
@@ -58,17 +49,18 @@ void askSourceFile(JobSettings& s) {
     platform::writeLine();
     platform::writeLine(std::string("File name [") + enterSymbol + " = File Select Menu ]");
     int fieldRow = paintField(60);
-    std::optional<std::string> text = readAnswer(255);
+    // One character more than a path may have, so that a longer name is refused, not cut.
+    std::optional<std::string> text = readAnswer(String255::capacity + 1);
     labelColours();
     if (isAbort(text)) return abortPrompts(s);
     if (text->empty()) {
         text = chooseWithSelector(fieldRow);
         if (!text) return abortPrompts(s);
     }
-    if (!fileExists(*text)) raiseError("\xFE ERROR : file ddoesn't exist");
+    // "[OK]" only once the name has led to the file that will be encoded.
+    s.sourceFile = checkedSourceFile(*text);
     platform::gotoXY(75, fieldRow);
     platform::writeLine("[OK]");
-    takePath(s.sourceFile, resolveSourceFile(*text), "file name");
 }
 
 void askToCall(JobSettings& s) {
@@ -83,7 +75,8 @@ void askToCall(JobSettings& s) {
     platform::gotoXY(x, y);
     std::optional<std::string> text = readAnswer(255);
     if (isAbort(text)) return abortPrompts(s);
-    std::string call = upperCase(text->empty() ? deflt : *text);
+    const std::string typed = callCharacters(*text);
+    std::string call = upperCase(typed.empty() ? deflt : typed);
     writeBackAt(x, y, call);
     labelColours();
     s.toCall = call;
@@ -104,6 +97,7 @@ void askHomeBbs(JobSettings& s) {
     platform::gotoXY(x + 9, y - 1);
     std::optional<std::string> text = readAnswer(255);
     if (isAbort(text)) return abortPrompts(s);
+    *text = callCharacters(*text);
     if (text->empty()) {
         *text = deflt;
         platform::gotoXY(x, y);
@@ -219,7 +213,7 @@ void setSelectorForFilePrompt(int fieldRow) {
 
 void askJobSettings(JobSettings& settings) {
     using Prompt = void (*)(JobSettings&);
-    static constexpr Prompt prompts[] = {askSourceFile, askToCall,      askHomeBbs,  askOutputFile,
+    static constexpr Prompt prompts[] = {askSourceFile,  askToCall,  askHomeBbs,  askOutputFile,
                                          askMessageType, askSubject, askSplitSize};
     for (Prompt prompt : prompts) {
         prompt(settings);

@@ -115,6 +115,10 @@ void reportMemoryAndDisk() {
     std::int32_t diskFree = platform::diskFree(0);
     reportLine("DiskSpace  : " + diskSpaceText(diskFree) + " kB free");
     if (diskFree < 100) reportLine("Warning disk is almost full !!  this can give problems...");
+    platform::MemorySetting memory = platform::memorySetting();
+    if (memory.asked != 0 && memory.asked != long(memory.used))
+        reportLine("Warning : PAKPOST_MEMORY=" + std::to_string(memory.asked) +
+                   " can not be given, using " + std::to_string(memory.used) + " kB");
 }
 
 void showHelp() {

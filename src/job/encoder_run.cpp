@@ -7,9 +7,11 @@
 #include "job/upload_output.h"
 #include "job/upload_target.h"
 #include "job/work_directory.h"
+#include "job/work_lock.h"
 #include "platform/console.h"
 #include "platform/exec.h"
 #include "platform/memory.h"
+#include "swapexec/control_block.h"
 #include "swapexec/swapexec.h"
 
 namespace {
@@ -71,6 +73,7 @@ EncoderRun runEncoder(const JobSettings& settings) {
     if (enterDirectory(settings.workDir,
                        "Warning : can't find tmp drive/dir, continue on default drive/dir !"))
         reportLine("accessing tmp disk/dir (" + settings.workDir.str() + ")");
+    lockWorkDirectory();
     refuseJobFileAsUpload(uploadFilePath(start, settings.outputFile), {settings.sourceFile.str()});
     const std::string command =
         encoderCommand(settings.encoderDir, settings.sourceFile, settings.splitSize);

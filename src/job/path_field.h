@@ -11,3 +11,4 @@ bool pathFits(std::string_view path);
 // The path into the field; one that does not fit stops the run with
 // "■ ERROR : " + what + " too long (max 255)".
 void takePath(String255& field, std::string_view path, std::string_view what);
+[[noreturn]] void refuseLongPath(std::string_view what);

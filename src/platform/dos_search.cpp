@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <unordered_map>
 
 #include "platform/dos_files.h"
 #include "platform/internal/dos_host.h"
@@ -23,21 +24,46 @@ bool hasWildcards(std::string_view s) { return s.find_first_of("*?") != std::str
 // when every one of those bits they carry is asked for.
 bool maskAccepts(std::uint8_t mask, std::uint8_t attr) { return (attr & maskedBits & ~mask) == 0; }
 
-std::vector<std::string> matchingNames(const std::vector<std::string>& names, bool root,
-                                       std::string_view pattern) {
-    std::vector<std::string> matches;
+// Which entry of its DOS name each host name is, in byte order of host names.
+std::vector<std::uint16_t> namesakesOf(const std::vector<std::string>& names) {
+    std::unordered_map<std::string, std::uint16_t> seen;
+    std::vector<std::uint16_t> namesakes;
+    namesakes.reserve(names.size());
+    for (const std::string& name : names)
+        namesakes.push_back(seen[dosNameOf(name)]++);
+    return namesakes;
+}
+
+void addMatches(SearchRec& rec, const std::vector<std::string>& names, bool root,
+                std::string_view pattern) {
     std::string dosPattern = dosPatternOf(pattern);
     if (!root)
         for (const char* dots : {".", ".."})
-            if (matchesPattern(dosPattern, dots)) matches.emplace_back(dots);
-    for (const std::string& name : names)
-        if (name[0] != '.' && matchesPattern(dosPattern, dosNameOf(name))) matches.push_back(name);
-    return matches;
+            if (matchesPattern(dosPattern, dots)) {
+                rec.pending.emplace_back(dots);
+                rec.namesakes.push_back(0);
+            }
+    std::vector<std::uint16_t> namesakes = namesakesOf(names);
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (names[i][0] != '.' && matchesPattern(dosPattern, dosNameOf(names[i]))) {
+            rec.pending.push_back(names[i]);
+            rec.namesakes.push_back(namesakes[i]);
+        }
+}
+
+// The namesake of one entry found by its name, when the directory can be listed.
+std::uint16_t namesakeOf(const std::string& directory, const std::string& hostName) {
+    std::optional<std::vector<std::string>> names = listHostDirectory(directory);
+    if (!names) return 0;
+    auto at = std::find(names->begin(), names->end(), hostName);
+    if (at == names->end()) return 0;
+    return namesakesOf(*names)[std::size_t(at - names->begin())];
 }
 
 // Fills the record from the next pending name that still exists and passes the mask.
 DosError reportNext(SearchRec& rec) {
     while (rec.next < rec.pending.size()) {
+        std::uint16_t namesake = rec.namesakes[rec.next];
         const std::string& hostName = rec.pending[rec.next++];
         std::string hostPath = joinHost(rec.directory, hostName);
         struct stat st {};
@@ -46,12 +72,13 @@ DosError reportNext(SearchRec& rec) {
         if (!maskAccepts(rec.mask, attr)) continue;
         rec.attr = attr;
         rec.time = packedDosTime(st.st_mtime);
-        rec.size = S_ISDIR(st.st_mode) ? 0
+        rec.size = S_ISDIR(st.st_mode)        ? 0
                    : st.st_size > largestSize ? largestSize
                                               : std::int32_t(st.st_size);
         std::string dosName = dosNameOf(hostName);
         std::memset(rec.name, 0, sizeof rec.name);
         std::memcpy(rec.name, dosName.data(), std::min(dosName.size(), sizeof rec.name - 1));
+        rec.namesake = namesake;
         return DosError::none;
     }
     return DosError::noMoreFiles;
@@ -75,9 +102,10 @@ DosError findFirst(std::string_view pathWithPattern, std::uint8_t attrMask, Sear
     if (wildcards || pattern == "." || pattern == "..") {
         std::optional<std::vector<std::string>> names = listHostDirectory(rec.directory);
         if (!names) return dosErrorFromErrno(errno, true);
-        rec.pending = matchingNames(*names, dir.value.parts.empty(), pattern);
+        addMatches(rec, *names, dir.value.parts.empty(), pattern);
     } else if (std::optional<std::string> found = findHostEntryOrProgram(dir.value, pattern)) {
         rec.pending.push_back(*found);
+        rec.namesakes.push_back(namesakeOf(rec.directory, *found));
     }
     DosError result = reportNext(rec);
     if (result == DosError::noMoreFiles && !wildcards) return DosError::fileNotFound;

@@ -124,7 +124,13 @@ struct BatchJob {
         return finishProgram(started);
     }
 
-    StartedProgram launch(std::vector<std::string> args, bool ownGroup = false) const {
+    // In a process group of its own, so that a signal can reach it and its children
+    // together, as Ctrl-C reaches a terminal's foreground.
+    StartedProgram launch(std::vector<std::string> args) const {
+        return startProgram(spec(std::move(args)));
+    }
+
+    ProgramSpec spec(std::vector<std::string> args) const {
         ProgramSpec spec;
         spec.program = program.string();
         spec.args = std::move(args);
@@ -136,7 +142,7 @@ struct BatchJob {
         for (const std::string& e : env)
             comspecGiven = comspecGiven || e.rfind("COMSPEC=", 0) == 0;
         if (!comspecGiven) spec.unset = {"COMSPEC"};
-        return startProgram(spec, ownGroup);
+        return spec;
     }
 };
 
@@ -165,6 +171,32 @@ inline std::string expectedUpload(const std::vector<std::string>& parts, const s
                        sendLine) +
                 withCrLf(parts[i]);
     return text;
+}
+
+// Whether the upload file holds every part that the bundled encoder makes of the file.
+inline bool holdsPartsOf(const std::string& upload, const fs::path& source) {
+    std::vector<std::string> parts = referenceParts(source);
+    if (parts.empty()) return false;
+    for (const std::string& part : parts)
+        if (upload.find(withCrLf(part)) == std::string::npos) return false;
+    return true;
+}
+
+// An encoder in a directory of its own: a shell script that does `before`, then runs the
+// build's encoder on its command line. PAKPOST finds it as 7PLUS.EXE.
+inline fs::path scriptEncoder(const fs::path& dir, const std::string& before) {
+    fs::create_directories(dir);
+    writeFile(dir / "7plus", "#!/bin/sh\n" + before + "\nexec '" + std::string(PAKPOST_BUILD_DIR) +
+                                 "/7plus' \"$@\"\n");
+    fs::permissions(dir / "7plus", fs::perms::owner_all);
+    return dir;
+}
+
+// Waits, a bounded time, until the path exists.
+inline bool waitUntilExists(const fs::path& p) {
+    for (int i = 0; i < 3000 && !fs::exists(p); ++i)
+        usleep(10000);
+    return fs::exists(p);
 }
 
 // The positions of the texts in the output, in the order given; fails at the first

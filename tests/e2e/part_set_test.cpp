@@ -146,7 +146,7 @@ TEST(PartSet, AnInterruptedEncoderAbandonsTheJob) {
             ScriptedJob scripted("exec sleep 30");
             scripted.layOutParts(4); // four of eight, as far as it came
             if (uploadThere) writeFile(scripted.job.start / "PAKPOST.OUT", "OLD\r\n");
-            StartedProgram started = scripted.job.launch({"FILE.ZIP"}, wholeGroup);
+            StartedProgram started = scripted.job.launch({"FILE.ZIP"});
             const pid_t encoder = scripted.waitForEncoder();
             ASSERT_GT(encoder, 0);
             kill(wholeGroup ? -started.pid : encoder, SIGINT);

@@ -3,12 +3,15 @@
 #pragma once
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
 #include <vector>
+
+#include "support/as_nobody.h"
 
 extern char** environ;
 
@@ -18,12 +21,20 @@ struct ProgramRun {
 };
 
 struct ProgramSpec {
-    std::string program;            // path of the binary
-    std::vector<std::string> args;  // after the program name
-    std::string directory;          // current directory of the child; empty keeps ours
-    std::vector<std::string> env;   // "NAME=value" set on top of ours ("NAME=" empties it)
-    std::vector<std::string> unset; // names removed from ours
-    std::string input;              // standard input
+    std::string program;                 // path of the binary
+    std::vector<std::string> args;       // after the program name
+    std::string directory;               // current directory of the child; empty keeps ours
+    std::vector<std::string> env;        // "NAME=value" set on top of ours ("NAME=" empties it)
+    std::vector<std::string> unset;      // names removed from ours
+    std::string input;                   // standard input
+    bool unprivileged = false;           // as the user nobody when the tests run as root
+};
+
+// A program started and not yet waited for, in a process group of its own with its
+// children, so that a test can kill them all.
+struct StartedProgram {
+    pid_t pid = -1;
+    int out = -1;
 };
 
 inline std::string buildPath(const std::string& name) {
@@ -47,15 +58,8 @@ inline std::vector<std::string> childEnvironment(const ProgramSpec& spec) {
     return result;
 }
 
-// A program started and not yet waited for: its process and the file of its output.
-struct StartedProgram {
-    pid_t pid = -1;
-    int out = -1;
-};
-
-// Starts the program; with ownGroup in a process group of its own, so that a signal
-// can reach it and its children together, as Ctrl-C reaches a terminal's foreground.
-inline StartedProgram startProgram(const ProgramSpec& spec, bool ownGroup = false) {
+// `closed` names standard streams (0, 1, 2) that the program finds closed instead.
+inline StartedProgram startProgram(const ProgramSpec& spec, const std::vector<int>& closed = {}) {
     char inTemplate[] = "/tmp/pakpost-in-XXXXXX";
     char outTemplate[] = "/tmp/pakpost-out-XXXXXX";
     int in = mkstemp(inTemplate);
@@ -82,18 +86,34 @@ inline StartedProgram startProgram(const ProgramSpec& spec, bool ownGroup = fals
     posix_spawn_file_actions_adddup2(&actions, in, 0);
     posix_spawn_file_actions_adddup2(&actions, out, 1);
     posix_spawn_file_actions_adddup2(&actions, out, 2);
+    for (int fd : closed)
+        posix_spawn_file_actions_addclose(&actions, fd);
     if (!spec.directory.empty())
         posix_spawn_file_actions_addchdir_np(&actions, spec.directory.c_str());
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
-    if (ownGroup) {
-        posix_spawnattr_setpgroup(&attributes, 0);
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-    }
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
     StartedProgram started;
-    if (posix_spawn(&started.pid, spec.program.c_str(), &actions, &attributes, argv.data(),
-                    envp.data()) != 0)
+    if (spec.unprivileged) {
+        // posix_spawn cannot change the user: the same steps by hand.
+        started.pid = fork();
+        if (started.pid == 0) {
+            dup2(in, 0);
+            dup2(out, 1);
+            dup2(out, 2);
+            setpgid(0, 0);
+            for (int fd : closed)
+                close(fd);
+            if (!spec.directory.empty() && chdir(spec.directory.c_str()) != 0) _exit(126);
+            if (!becomeUnprivileged()) _exit(126);
+            execve(spec.program.c_str(), argv.data(), envp.data());
+            _exit(127);
+        }
+    } else if (posix_spawn(&started.pid, spec.program.c_str(), &actions, &attributes, argv.data(),
+                           envp.data()) != 0) {
         started.pid = -1;
+    }
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     close(in);
@@ -101,13 +121,24 @@ inline StartedProgram startProgram(const ProgramSpec& spec, bool ownGroup = fals
     return started;
 }
 
-// Waits for the program: its exit code (128 + the signal when one ended it) and output.
-inline ProgramRun finishProgram(StartedProgram& started) {
+// Waits for the program, for at most `seconds`: one still running then is killed with
+// its group, and its exit code is -1.
+inline ProgramRun finishProgram(StartedProgram& started, int seconds = 600) {
     ProgramRun run;
     if (started.pid > 0) {
         int status = 0;
-        waitpid(started.pid, &status, 0);
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        int waited = 0;
+        pid_t done = 0;
+        while ((done = waitpid(started.pid, &status, WNOHANG)) == 0 && waited < seconds * 100) {
+            usleep(10000);
+            ++waited;
+        }
+        if (done == started.pid) {
+            run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        } else {
+            kill(-started.pid, SIGKILL);
+            waitpid(started.pid, &status, 0);
+        }
     }
     lseek(started.out, 0, SEEK_SET);
     char buffer[65536];

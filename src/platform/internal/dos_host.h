@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,22 +81,29 @@ DosResult<HostDir> resolveDirectory(const SplitPath& path, bool includeName);
 // What a lookup may accept: any entry, only a directory, or a program run by its
 // stem (a regular executable file without an extension).
 enum class Want : std::uint8_t { any, directory, program };
-// The host name of the entry in dir that the lookup rules find for the given name:
-// the host name itself, then ignoring letter case, then equal DOS names. Within a
-// rule the first in byte order of host names wins, except that among equal DOS names
-// one on a path the layer has shown (rememberPlace) comes first. Nothing when no
-// entry is found.
-std::optional<std::string> findHostEntry(const HostDir& dir, std::string_view name, Want want);
+// The host name of the entry in dir that the lookup rules find for the given name.
+// A name in DOS form (as the layer shows names) first finds the entry on a path the
+// layer has shown (rememberPlace): the one that goes on longest with the components
+// that follow (in DOS form), among equals the newest. Then the host name itself, then
+// ignoring letter case, then equal DOS names, each the first in byte order of host
+// names. Nothing when no entry is found.
+std::optional<std::string> findHostEntry(const HostDir& dir, std::string_view name, Want want,
+                                         std::span<const std::string> following = {});
 // As findHostEntry, and a program name ending in .EXE, .COM or .BAT that finds nothing
 // finds the program installed under its bare stem. aliased tells that this happened.
 std::optional<std::string> findHostEntryOrProgram(const HostDir& dir, std::string_view name,
-                                                  bool* aliased = nullptr);
+                                                  bool* aliased = nullptr,
+                                                  std::span<const std::string> following = {});
+// Whether a name reads as the layer shows names: its own DOS name.
+bool inDosForm(std::string_view name);
 // Paths shown in DOS form (current directories, full paths), newest first, a few dozen.
 void rememberPlace(char drive, const std::vector<std::string>& parts);
-// The host name that continues a remembered path (or the drive's current directory)
-// from dirParts with an entry of the given DOS name.
-std::optional<std::string> rememberedNext(char drive, const std::vector<std::string>& dirParts,
-                                          std::string_view dosName);
+// The host names that continue a remembered path (or the drive's current directory)
+// from dirParts with an entry of the given DOS name, best first: the longest agreement
+// with the following components (DOS names), among equals the newest place.
+std::vector<std::string> rememberedNext(char drive, const std::vector<std::string>& dirParts,
+                                        std::string_view dosName,
+                                        std::span<const std::string> following = {});
 // The remembered places as the text of the setting PAKPOST_PLACES, newest first, each
 // its drive letter, the byte length of its host path below the drive's root, ':' and
 // that path ("C24:home/ham/projects-2024"); EXEC hands it to the child, whose layer
@@ -112,6 +120,13 @@ std::string joinHost(const std::string& dir, std::string_view name);
 // The DOS device a path names ("NUL", "EMMXXXX0"), whatever directory precedes it.
 enum class DosDevice : std::uint8_t { none, nul, ems };
 DosDevice deviceOf(std::string_view path);
+// The device a path means: NUL only where no host entry answers to the path.
+DosDevice deviceAt(std::string_view path);
+
+// ---- handles -------------------------------------------------------------------------
+// A host file descriptor as a DOS handle; one beyond the 16-bit range is closed again
+// (too many open files), a failed open (-1) gives the DOS error of errno.
+DosResult<std::uint16_t> handleOfDescriptor(int fd);
 
 // ---- attributes of a host entry -----------------------------------------------------
 std::uint8_t attributesOf(const std::string& hostPath, const struct stat& st);
