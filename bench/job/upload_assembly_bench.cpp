@@ -68,7 +68,7 @@ struct Workbench {
 
     // What the job does, through the program's own text files.
     void assemble() const {
-        JobSettings& settings = jobSettings();
+        JobSettings settings;
         settings.sourceFile = "C:\\HAM\\FILE.ZIP";
         settings.workDir = platform::dosPathOfHost(work.string());
         settings.outputFile = platform::dosPathOfHost(upload.string());
@@ -79,7 +79,7 @@ struct Workbench {
         PartSet set;
         for (int i = 1; i <= partCount; ++i)
             set.names.push_back(numberedPartName("FILE", i));
-        assembleParts(set);
+        assembleParts(settings, set);
     }
 
     // The same bytes from the same files into one file, through stdio's buffers.
@@ -107,7 +107,6 @@ double secondsOf(void (Workbench::*step)() const, const Workbench& bench) {
 void setUp() {
     setenv("PAKPOST_DELAY_SCALE", "0", 1);
     startPlatformForTests();
-    initJobData();
 }
 
 // The process's peak resident memory so far, in kilobytes.

@@ -23,16 +23,16 @@ void clearScreen() {
     platform::clrScr();
 }
 
-void startUp() {
+void startUp(JobSettings& settings) {
     startTime() = secondsSinceMidnight();
     clearScreen();
     showTitleScreen();
     platform::gotoXY(1, firstReportRow);
-    findConfigDirectory();
+    findConfigDirectory(settings);
     reportMemoryAndDisk();
-    loadDefaults();
-    readConfigFile();
-    if (readCommandLine() == RunKind::help) {
+    loadDefaults(settings);
+    readConfigFile(settings);
+    if (readCommandLine(settings) == RunKind::help) {
         printBanner();
         showHelp();
     }
@@ -42,11 +42,11 @@ void startUp() {
 }
 
 // The prompts leave their own colours set; the screen is cleared in those.
-void askSettings() {
-    if (jobSettings().batchRun) return;
-    askJobSettings();
+void askSettings(JobSettings& settings) {
+    if (settings.batchRun) return;
+    askJobSettings(settings);
     platform::clrScr();
-    if (jobSettings().aborted) abortJob();
+    if (settings.aborted) abortJob();
 }
 
 } // namespace
@@ -58,12 +58,13 @@ void abortJob() {
 }
 
 void runJob() {
-    startUp();
-    askSettings();
-    const EncoderRun encoder = runEncoder();
+    JobSettings& settings = jobSettings();
+    startUp(settings);
+    askSettings(settings);
+    const EncoderRun encoder = runEncoder(settings);
     // An encoder cut off by Ctrl-C left an unfinished set: the job is abandoned.
     if (encoder.interrupted) abortJob();
-    assembleUploadFile(encoder.started);
+    assembleUploadFile(settings, encoder.started);
     showEndScreen();
     platform::halt(0);
 }

@@ -1,6 +1,5 @@
 #include "dialogue/prompt_io.h"
 
-#include "job/settings.h"
 #include "job/text_utils.h"
 #include "platform/console.h"
 
@@ -29,7 +28,7 @@ std::optional<std::string> readAnswer(std::size_t maxLength) {
 
 bool isAbort(const std::optional<std::string>& answer) { return !answer || *answer == "!"; }
 
-void abortPrompts() { jobSettings().aborted = true; }
+void abortPrompts(JobSettings& settings) { settings.aborted = true; }
 
 void writeBackAt(int column, int row, std::string_view text) {
     int x = platform::whereX(), y = platform::whereY();

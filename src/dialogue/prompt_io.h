@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "job/settings.h"
+
 // CP437 0x11 0xC4 0xD9: a left-pointing triangle, a line and a corner.
 inline constexpr const char* enterSymbol = "\x11\xC4\xD9";
 
@@ -18,6 +20,6 @@ int paintField(int width);
 std::optional<std::string> readAnswer(std::size_t maxLength);
 // "!" alone abandons the job; so does input that has ended.
 bool isAbort(const std::optional<std::string>& answer);
-void abortPrompts();
+void abortPrompts(JobSettings& settings);
 // Writes text at (column, row) and puts the cursor back where it was.
 void writeBackAt(int column, int row, std::string_view text);

@@ -43,8 +43,7 @@ std::optional<std::string> chooseWithSelector(int fieldRow) {
 }
 
 
-void askSourceFile() {
-    JobSettings& s = jobSettings();
+void askSourceFile(JobSettings& s) {
     labelColours();
     platform::writeLine();
     platform::writeLine();
@@ -53,10 +52,10 @@ void askSourceFile() {
     // One character more than a path may have, so that a longer name is refused, not cut.
     std::optional<std::string> text = readAnswer(String255::capacity + 1);
     labelColours();
-    if (isAbort(text)) return abortPrompts();
+    if (isAbort(text)) return abortPrompts(s);
     if (text->empty()) {
         text = chooseWithSelector(fieldRow);
-        if (!text) return abortPrompts();
+        if (!text) return abortPrompts(s);
     }
     // "[OK]" only once the name has led to the file that will be encoded.
     s.sourceFile = checkedSourceFile(*text);
@@ -64,8 +63,7 @@ void askSourceFile() {
     platform::writeLine("[OK]");
 }
 
-void askToCall() {
-    JobSettings& s = jobSettings();
+void askToCall(JobSettings& s) {
     std::string deflt(s.toCall.view().substr(0, 6));
     labelColours();
     platform::writeLine();
@@ -76,7 +74,7 @@ void askToCall() {
     platform::write(blanks(6));
     platform::gotoXY(x, y);
     std::optional<std::string> text = readAnswer(255);
-    if (isAbort(text)) return abortPrompts();
+    if (isAbort(text)) return abortPrompts(s);
     const std::string typed = callCharacters(*text);
     std::string call = upperCase(typed.empty() ? deflt : typed);
     writeBackAt(x, y, call);
@@ -86,8 +84,7 @@ void askToCall() {
 
 // The home BBS is typed on the destination row, behind an "@", so that the row reads
 // like a packet address; its label stands on the row below.
-void askHomeBbs() {
-    JobSettings& s = jobSettings();
+void askHomeBbs(JobSettings& s) {
     std::string deflt(s.homeBbs.view().substr(0, 6));
     platform::write(std::string("Homebbs callname     [") + enterSymbol + " = " +
                     rightAligned(deflt, 6) + "] : ");
@@ -99,7 +96,7 @@ void askHomeBbs() {
     platform::write(blanks(6));
     platform::gotoXY(x + 9, y - 1);
     std::optional<std::string> text = readAnswer(255);
-    if (isAbort(text)) return abortPrompts();
+    if (isAbort(text)) return abortPrompts(s);
     *text = callCharacters(*text);
     if (text->empty()) {
         *text = deflt;
@@ -110,15 +107,14 @@ void askHomeBbs() {
     s.homeBbs = *text;
 }
 
-void askOutputFile() {
-    JobSettings& s = jobSettings();
+void askOutputFile(JobSettings& s) {
     platform::writeLine();
     platform::writeLine();
     platform::writeLine(std::string("Output filename  [") + enterSymbol + " = " +
                         s.outputFile.str() + "] : ");
     int fieldRow = paintField(60);
     std::optional<std::string> text = readAnswer(40);
-    if (isAbort(text)) return abortPrompts();
+    if (isAbort(text)) return abortPrompts(s);
     if (text->empty()) {
         // The default is taken whole; the field shows its first 40 characters.
         *text = s.outputFile.str();
@@ -128,8 +124,7 @@ void askOutputFile() {
     s.outputFile = *text;
 }
 
-void askMessageType() {
-    JobSettings& s = jobSettings();
+void askMessageType(JobSettings& s) {
     std::string deflt = s.messageType.str();
     platform::writeLine();
     platform::write(std::string("Message-type   [") + enterSymbol + " = " + deflt + "] : ");
@@ -147,7 +142,7 @@ void askMessageType() {
         // Input that ended counts as "!", so that the loop never asks for ever.
         letter = text ? upperCase(text->empty() ? deflt : text->substr(0, 1)) : "!";
     } while (letter != "B" && letter != "P" && letter != "!");
-    if (letter == "!") return abortPrompts();
+    if (letter == "!") return abortPrompts(s);
     int column = platform::whereX(), row = platform::whereY() + 2;
     platform::gotoXY(x, y);
     platform::write(letter);
@@ -156,15 +151,14 @@ void askMessageType() {
     s.messageType = letter;
 }
 
-void askSubject() {
-    JobSettings& s = jobSettings();
+void askSubject(JobSettings& s) {
     labelColours();
     platform::writeLine();
     platform::writeLine(std::string("Description  [") + enterSymbol + " = " +
                         s.defaultSubject.str() + "] : ");
     int fieldRow = paintField(40);
     std::optional<std::string> text = readAnswer(255);
-    if (isAbort(text)) return abortPrompts();
+    if (isAbort(text)) return abortPrompts(s);
     if (text->empty()) {
         *text = s.defaultSubject.str();
         platform::gotoXY(1, fieldRow);
@@ -174,8 +168,7 @@ void askSubject() {
     s.subject = *text;
 }
 
-void askSplitSize() {
-    JobSettings& s = jobSettings();
+void askSplitSize(JobSettings& s) {
     std::string deflt = std::to_string(s.splitSize);
     labelColours();
     platform::writeLine();
@@ -189,7 +182,7 @@ void askSplitSize() {
         platform::write(blanks(5));
         platform::gotoXY(x, y);
         std::optional<std::string> text = readAnswer(255);
-        if (isAbort(text)) return abortPrompts();
+        if (isAbort(text)) return abortPrompts(s);
         if (text->empty()) {
             *text = deflt;
             writeBackAt(x, y, *text);
@@ -218,12 +211,12 @@ void setSelectorForFilePrompt(int fieldRow) {
     o.allowEscape = o.allowHelp = o.allowZoom = o.allowSorting = o.allowTyping = true;
 }
 
-void askJobSettings() {
-    using Prompt = void (*)();
+void askJobSettings(JobSettings& settings) {
+    using Prompt = void (*)(JobSettings&);
     static constexpr Prompt prompts[] = {askSourceFile,  askToCall,  askHomeBbs,  askOutputFile,
                                          askMessageType, askSubject, askSplitSize};
     for (Prompt prompt : prompts) {
-        prompt();
-        if (jobSettings().aborted) return;
+        prompt(settings);
+        if (settings.aborted) return;
     }
 }

@@ -13,13 +13,6 @@
 
 namespace {
 
-// The encoder runs in the work directory, so the file is handed on by its full DOS
-// path. A name that leads to no readable regular file stops the run here, before the
-// encoder is started; the encoder's command line sets the limit on its length.
-void takeSourceFile(const std::string& name) {
-    jobSettings().sourceFile = checkedSourceFile(name);
-}
-
 // An empty call, or one that would split the send line, counts as not given; so does
 // one too long, without a word.
 void takeCall(Call& call, const std::string& parameter) {
@@ -30,27 +23,29 @@ void takeCall(Call& call, const std::string& parameter) {
     if (parameter.size() <= std::size_t(Call::capacity)) call = parameter;
 }
 
-void takeSplitSize(const std::string& parameter) {
+void takeSplitSize(std::int32_t& splitSize, const std::string& parameter) {
     std::int32_t size = wholeNumber(parameter);
     if (!validSplitSize(size)) raiseError("\xFE ERROR : wrong split size (5)");
-    jobSettings().splitSize = size;
+    splitSize = size;
 }
 
 } // namespace
 
-RunKind readCommandLine() {
+RunKind readCommandLine(JobSettings& settings) {
     int count = platform::paramCount();
     std::string first = platform::paramStr(1);
     if (count == 0 || first == "/BETA") return RunKind::interactive;
     if (first == "/?") return RunKind::help;
 
-    JobSettings& settings = jobSettings();
     settings.batchRun = true;
     reportLine("Batch run active...");
-    takeSourceFile(first);
+    // The encoder runs in the work directory, so the file is handed on by its full DOS
+    // path. A name that leads to no readable regular file stops the run here, before the
+    // encoder is started; the encoder's command line sets the limit on its length.
+    settings.sourceFile = checkedSourceFile(first);
     if (count >= 2) takeCall(settings.toCall, platform::paramStr(2));
     if (count >= 3) takeCall(settings.homeBbs, platform::paramStr(3));
-    if (count >= 4) takeSplitSize(platform::paramStr(4));
+    if (count >= 4) takeSplitSize(settings.splitSize, platform::paramStr(4));
     if (count >= 5) takePath(settings.outputFile, platform::paramStr(5), "output filename");
     return RunKind::batch;
 }

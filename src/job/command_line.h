@@ -6,4 +6,6 @@ enum class RunKind { interactive, batch, help };
 
 // Tells what the run is. A batch run sets batchRun and the fields the parameters give;
 // a bad split size stops the program.
-RunKind readCommandLine();
+struct JobSettings;
+
+RunKind readCommandLine(JobSettings& settings);

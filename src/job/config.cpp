@@ -44,8 +44,8 @@ constexpr std::string_view missingConfigBlock[] = {
 }
 
 // The path of the configuration file that will be read, after its report line.
-std::string configFilePath() {
-    std::string inConfigDir = joinPath(jobSettings().configDir, configFileName);
+std::string configFilePath(const String255& configDir) {
+    std::string inConfigDir = joinPath(configDir, configFileName);
     if (fileExists(inConfigDir)) {
         reportLine("Reading    : " + inConfigDir);
         return inConfigDir;
@@ -57,8 +57,7 @@ std::string configFilePath() {
     stopWithoutConfig();
 }
 
-void takeEncoderDir(std::string_view line) {
-    JobSettings& settings = jobSettings();
+void takeEncoderDir(JobSettings& settings, std::string_view line) {
     takePath(settings.encoderDir, line, "7PLUS dir");
     std::string encoder = joinPath(settings.encoderDir, encoderName);
     if (!fileExists(encoder)) raiseError("\xFE ERROR : can't find 7PLUS.EXE[" + encoder + "]");
@@ -73,31 +72,30 @@ void takeCall(Call& call, int position, std::string_view line) {
     if (line.size() > std::size_t(Call::capacity)) reportLine("WARNING : incorrect callname");
 }
 
-void takeSplitSize(std::string_view line) {
+void takeSplitSize(std::int32_t& splitSize, std::string_view line) {
     std::int32_t size = wholeNumber(line);
     if (!validSplitSize(size))
         raiseError("\xFE ERROR : wrong split size(" + std::to_string(minSplitSize) + ".." +
                    std::to_string(maxSplitSize) + ")");
-    jobSettings().splitSize = size;
+    splitSize = size;
 }
 
-void takeMessageType(std::string_view line) {
+void takeMessageType(BoundedString<1>& messageType, std::string_view line) {
     std::string type = upperCase(line.substr(0, 1));
     if (type != "B" && type != "P") raiseError("\xFE ERROR : wrong msg type (P/B)");
-    jobSettings().messageType = type;
+    messageType = type;
 }
 
 bool isPathLine(int position) { return position == 1 || position == 7 || position == 9; }
 
-void applyLine(int position, std::string_view line) {
-    JobSettings& settings = jobSettings();
+void applyLine(JobSettings& settings, int position, std::string_view line) {
     switch (position) {
-    case 1: takeEncoderDir(line); break;
+    case 1: takeEncoderDir(settings, line); break;
     case 2: takeCall(settings.ownCall, position, line); break;
     case 3: takeCall(settings.toCall, position, line); break;
     case 4: takeCall(settings.homeBbs, position, line); break;
-    case 5: takeSplitSize(line); break;
-    case 6: takeMessageType(line); break;
+    case 5: takeSplitSize(settings.splitSize, line); break;
+    case 6: takeMessageType(settings.messageType, line); break;
     case 7: takePath(settings.outputFile, line, "output filename"); break;
     case 8: settings.defaultSubject = line; break;
     case 9: takePath(settings.workDir, line, "tmp drive/dir"); break;
@@ -107,14 +105,12 @@ void applyLine(int position, std::string_view line) {
 
 } // namespace
 
-void findConfigDirectory() {
-    JobSettings& settings = jobSettings();
+void findConfigDirectory(JobSettings& settings) {
     takePath(settings.configDir, upperCase(environmentValue("PAKPOST")), "PAKPOST path");
     if (settings.configDir.empty()) reportLine("Warning : Path to PAKPOST not set");
 }
 
-void loadDefaults() {
-    JobSettings& settings = jobSettings();
+void loadDefaults(JobSettings& settings) {
     settings.toCall = "USERS";
     settings.homeBbs = defaultHomeBbs;
     settings.messageType = "B";
@@ -127,23 +123,23 @@ void loadDefaults() {
 
 // A FIFO or a device in the file's place would never end, or never begin: the run stops
 // before anything is read from it. A directory fails to open: a run-time error stop.
-void openConfigFile(platform::TextFile& file) {
-    const std::string path = configFilePath();
+void openConfigFile(platform::TextFile& file, const String255& configDir) {
+    const std::string path = configFilePath(configDir);
     stopOnDosError(platform::textReset(file, path), "readConfigFile");
     if (platform::handleIsDevice(std::uint16_t(file.handle)))
         raiseError("\xFE ERROR : " + std::string(configFileName) + " is not a file[" + path + "]");
 }
 
-void readConfigFile() {
+void readConfigFile(JobSettings& settings) {
     platform::TextFile file;
-    openConfigFile(file);
+    openConfigFile(file, settings.configDir);
     int position = 1;
     std::string line;
     while (!platform::textEof(file)) {
         stopOnDosError(platform::textReadLine(file, line, pathLineLength), "readConfigFile");
         if (!line.empty() && line[0] == '#') continue;
         if (!isPathLine(position)) line.resize(std::min(line.size(), lineLength));
-        if (position <= lastPositionalLine) applyLine(position, trimLeadingBlanks(line));
+        if (position <= lastPositionalLine) applyLine(settings, position, trimLeadingBlanks(line));
         ++position;
     }
     stopOnDosError(platform::textClose(file), "readConfigFile");

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+struct JobSettings;
+
 inline constexpr std::int32_t minSplitSize = 500;
 inline constexpr std::int32_t maxSplitSize = 36000;
 inline constexpr std::int32_t defaultSplitSize = 5000;
@@ -13,9 +15,9 @@ constexpr bool validSplitSize(std::int32_t size) {
 }
 
 // configDir from the environment variable PAKPOST, in upper case; warns when it is unset.
-void findConfigDirectory();
+void findConfigDirectory(JobSettings& settings);
 // The built-in defaults; clears batchRun and aborted.
-void loadDefaults();
+void loadDefaults(JobSettings& settings);
 // Reads and checks PAKPOST.CFG from configDir, or else from the current directory.
 // Returns only when a file was found and every checked line was valid.
-void readConfigFile();
+void readConfigFile(JobSettings& settings);

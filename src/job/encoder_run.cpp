@@ -65,8 +65,7 @@ std::string commandTail(std::string_view command) {
     return "/C " + std::string(command) + " > NUL";
 }
 
-EncoderRun runEncoder() {
-    const JobSettings& settings = jobSettings();
+EncoderRun runEncoder(const JobSettings& settings) {
     platform::writeLine();
     reportLine("Let's start...");
     const std::string start = startDirectory("runEncoder");

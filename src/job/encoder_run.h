@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "job/settings.h"
 #include "platform/file_facts.h"
 
 // encoderDir + "\7PLUS.EXE " + sourceFile + " -y -t /EX -sb " + splitSize, whole: its
@@ -22,4 +23,4 @@ struct EncoderRun {
 
 // Returns when the encoder ran to its end with exit code 0, or was cut off; the start
 // directory is current again. A swap error or another exit code stops the run.
-EncoderRun runEncoder();
+EncoderRun runEncoder(const JobSettings& settings);

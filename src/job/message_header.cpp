@@ -24,12 +24,12 @@ std::string_view subjectTemplate(const JobSettings& settings) {
     return settings.subject.empty() ? settings.defaultSubject.view() : settings.subject.view();
 }
 
-void writeMessageHeader(platform::TextFile& upload, std::string_view partFileName,
-                        std::string_view partNumber, std::string_view partCount) {
-    const JobSettings& settings = jobSettings();
+void writeMessageHeader(platform::TextFile& upload, const JobSettings& settings,
+                        std::string_view partFileName, std::string_view partNumber,
+                        std::string_view partCount) {
     writeUploadLine(upload, sendLine(settings));
-    writeUploadLine(upload,
-                    expandSubject(subjectTemplate(settings), partNumber, partCount, partFileName));
+    writeUploadLine(upload, expandSubject(settings, subjectTemplate(settings), partNumber,
+                                          partCount, partFileName));
     writeUploadLine(upload, signatureLine());
     writeUploadLine(upload, "");
 }

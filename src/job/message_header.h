@@ -16,5 +16,6 @@ std::string signatureLine();
 // The typed subject, or the configured one when none was typed.
 std::string_view subjectTemplate(const JobSettings& settings);
 
-void writeMessageHeader(platform::TextFile& upload, std::string_view partFileName,
-                        std::string_view partNumber, std::string_view partCount);
+void writeMessageHeader(platform::TextFile& upload, const JobSettings& settings,
+                        std::string_view partFileName, std::string_view partNumber,
+                        std::string_view partCount);

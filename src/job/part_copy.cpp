@@ -28,7 +28,8 @@ void closePartFile(platform::TextFile& part) {
 }
 
 std::uint16_t deletePartFile(std::string_view partFileName) {
-    if (!fileExists(partFileName)) return lastSearchError();
+    const SearchAnswer search = fileExists(partFileName);
+    if (!search) return search.error;
     stopOnDosError(platform::deleteFile(partFileName), "deletePartFile");
     return 0;
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "job/part_files.h"
-#include "job/settings.h"
 #include "job/work_directory.h"
 #include "platform/dos_files.h"
 #include "platform/text_file.h"
@@ -167,10 +166,10 @@ std::string partSetError(const PartSet& set) {
     return "";
 }
 
-PartSet findPartSet(std::string_view sourceFile, const platform::FileStamp& started) {
+PartSet findPartSet(const JobSettings& settings, const platform::FileStamp& started) {
     const std::string start = startDirectory("findPartSet");
-    enterDirectory(jobSettings().workDir, partsDirWarning);
-    const std::vector<FoundPart> found = findPartFiles(partBaseName(sourceFile), started);
+    enterDirectory(settings.workDir, partsDirWarning);
+    const std::vector<FoundPart> found = findPartFiles(partBaseName(settings.sourceFile), started);
     returnToDirectory(start, "findPartSet");
-    return choosePartSet(found, headerFileName(sourceFile));
+    return choosePartSet(found, headerFileName(settings.sourceFile));
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "job/settings.h"
 #include "platform/file_facts.h"
 
 // " go_7+. 001 of 005 FILE.ZIP     0020000 1100 044 (7PLUS v2.2) ...": the part number,
@@ -63,6 +64,7 @@ PartSet choosePartSet(const std::vector<FoundPart>& found, std::string_view file
 // The error line of a set that cannot be merged; empty for a complete one.
 std::string partSetError(const PartSet& set);
 
-// findPartFiles and choosePartSet in the work directory (or the current one when the
-// work directory cannot be entered); the start directory is current again afterwards.
-PartSet findPartSet(std::string_view sourceFile, const platform::FileStamp& started);
+// findPartFiles and choosePartSet for the job's source file in its work directory (or the
+// current one when the work directory cannot be entered); the start directory is current
+// again afterwards.
+PartSet findPartSet(const JobSettings& settings, const platform::FileStamp& started);

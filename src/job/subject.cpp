@@ -87,9 +87,9 @@ std::string subjectTime(const platform::DosClock& clock) {
     return twoDigits(clock.hour) + ":" + twoDigits(clock.minute);
 }
 
-String255 expandSubject(std::string_view subjectTemplate, std::string_view partNumber,
-                        std::string_view partCount, std::string_view partFileName) {
-    const JobSettings& settings = jobSettings();
+String255 expandSubject(const JobSettings& settings, std::string_view subjectTemplate,
+                        std::string_view partNumber, std::string_view partCount,
+                        std::string_view partFileName) {
     // Taken anew for every message, so the messages of one job can carry different times.
     const std::string date = subjectDate(platform::getDate());
     const std::string time = subjectTime(platform::getTime());

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "job/settings.h"
 #include "platform/bounded_string.h"
 #include "platform/clock.h"
 
@@ -31,5 +32,6 @@ std::string subjectTime(const platform::DosClock& clock);
 
 // The template expanded for one message, with the source file, own call and split size
 // of the job and the date and time of this moment.
-String255 expandSubject(std::string_view subjectTemplate, std::string_view partNumber,
-                        std::string_view partCount, std::string_view partFileName);
+String255 expandSubject(const JobSettings& settings, std::string_view subjectTemplate,
+                        std::string_view partNumber, std::string_view partCount,
+                        std::string_view partFileName);

@@ -9,8 +9,6 @@
 
 namespace {
 
-std::uint16_t searchError = 0;
-
 char upperChar(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
 char lowerChar(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 
@@ -33,13 +31,10 @@ std::string rightAligned(std::string_view text, std::size_t width) {
     return result;
 }
 
-bool fileExists(std::string_view name) {
+SearchAnswer fileExists(std::string_view name) {
     platform::SearchRec rec;
-    searchError = code(platform::findFirst(name, platform::attrAnyFile, rec));
-    return searchError == 0;
+    return {code(platform::findFirst(name, platform::attrAnyFile, rec))};
 }
-
-std::uint16_t lastSearchError() { return searchError; }
 
 std::string upperCase(std::string_view text) {
     std::string result(text);

@@ -6,8 +6,13 @@
 #include <string>
 #include <string_view>
 
-bool fileExists(std::string_view name); // any entry a directory search finds
-std::uint16_t lastSearchError();        // the DOS error code of fileExists's search
+// What a directory search for a name answered: the DOS error code of the search, 0 when
+// it found an entry. True when found.
+struct SearchAnswer {
+    std::uint16_t error = 0;
+    explicit operator bool() const { return error == 0; }
+};
+SearchAnswer fileExists(std::string_view name); // any entry a directory search finds
 std::string upperCase(std::string_view text);
 std::string lowerCase(std::string_view text);
 std::string twoDigits(std::uint16_t number);

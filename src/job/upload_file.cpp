@@ -1,13 +1,13 @@
 #include "job/upload_file.h"
 
 #include <string>
+#include <string_view>
 
 #include "job/merge_row.h"
 #include "job/message_header.h"
 #include "job/part_copy.h"
 #include "job/part_files.h"
 #include "job/report.h"
-#include "job/settings.h"
 #include "job/text_utils.h"
 #include "job/upload_guard.h"
 #include "job/upload_output.h"
@@ -18,9 +18,10 @@ namespace {
 
 // The upload file at `path`, opened or created, once it is sure to be none of the job's
 // files; from here until it is closed a stop cuts it back to its last whole message.
-void openGuardedUpload(platform::TextFile& upload, const std::string& path, const PartSet& set) {
+void openGuardedUpload(platform::TextFile& upload, const std::string& path, const PartSet& set,
+                       std::string_view sourceFile) {
     std::vector<std::string> jobFiles = set.everyPart;
-    jobFiles.push_back(jobSettings().sourceFile.str());
+    jobFiles.push_back(std::string(sourceFile));
     refuseJobFileAsUpload(path, jobFiles);
     openUploadFile(upload, path);
     guardUploadFile(upload);
@@ -35,16 +36,16 @@ void closeGuardedUpload(platform::TextFile& upload) {
 
 // A part file is deleted only once its message is safely on disk: the upload file is
 // written out and checked first, so a full disk stops the run with the part still there.
-void assembleSinglePart(const PartSet& set) {
+void assembleSinglePart(const JobSettings& settings, const PartSet& set) {
     const std::string start = startDirectory("assembleSinglePart");
-    enterDirectory(jobSettings().workDir, partsDirWarning);
-    const std::string path = uploadFilePath(start, jobSettings().outputFile);
+    enterDirectory(settings.workDir, partsDirWarning);
+    const std::string path = uploadFilePath(start, settings.outputFile);
     const std::string& partName = set.names.front();
     platform::TextFile part;
     openPartFile(part, partName);
     platform::TextFile upload;
-    openGuardedUpload(upload, path, set);
-    writeMessageHeader(upload, partName, "1", "1");
+    openGuardedUpload(upload, path, set, settings.sourceFile);
+    writeMessageHeader(upload, settings, partName, "1", "1");
     copyPartLines(part, upload, nullptr);
     reportLine("Merging... ok");
     closePartFile(part);
@@ -56,12 +57,12 @@ void assembleSinglePart(const PartSet& set) {
     if (searchError != 0) raiseDosError(searchError);
 }
 
-void assembleParts(const PartSet& set) {
+void assembleParts(const JobSettings& settings, const PartSet& set) {
     const std::string start = startDirectory("assembleParts");
-    enterDirectory(jobSettings().workDir, partsDirWarning);
+    enterDirectory(settings.workDir, partsDirWarning);
     const std::string countText = std::to_string(set.names.size());
     platform::TextFile upload;
-    openGuardedUpload(upload, uploadFilePath(start, jobSettings().outputFile), set);
+    openGuardedUpload(upload, uploadFilePath(start, settings.outputFile), set, settings.sourceFile);
     MergeRow mergeRow = rememberMergeRow();
     int number = 0;
     for (const std::string& partName : set.names) {
@@ -70,7 +71,7 @@ void assembleParts(const PartSet& set) {
         if (!fileExists(partName)) raiseError("\xFE ERROR : file not found");
         platform::TextFile part;
         openPartFile(part, partName);
-        writeMessageHeader(upload, partName, std::to_string(number), countText);
+        writeMessageHeader(upload, settings, partName, std::to_string(number), countText);
         openSpinner(mergeRow);
         copyPartLines(part, upload, &mergeRow);
         closePartFile(part);
@@ -84,15 +85,15 @@ void assembleParts(const PartSet& set) {
     returnToDirectory(start, "assembleParts");
 }
 
-void assembleUploadFile(const platform::FileStamp& encoderStart) {
-    const PartSet set = findPartSet(jobSettings().sourceFile, encoderStart);
+void assembleUploadFile(const JobSettings& settings, const platform::FileStamp& encoderStart) {
+    const PartSet set = findPartSet(settings, encoderStart);
     reportLine("Number of 7+ parts : " + std::to_string(set.written));
     if (set.leftovers > 0)
         reportLine("Warning : " + std::to_string(set.leftovers) +
                    " old part file(s) left in the work directory");
     if (set.problem != SetProblem::none) raiseError(partSetError(set));
     if (set.names.size() == 1)
-        assembleSinglePart(set);
+        assembleSinglePart(settings, set);
     else
-        assembleParts(set);
+        assembleParts(settings, set);
 }

@@ -2,15 +2,16 @@
 #pragma once
 
 #include "job/part_set.h"
+#include "job/settings.h"
 #include "platform/file_facts.h"
 
 // Merges the parts that the encoder started at `encoderStart` wrote, and only those.
 // Returns only when the upload file is complete and closed and those part files are
 // deleted; the start directory is current again. A set that is not complete stops the
 // run before the upload file is touched.
-void assembleUploadFile(const platform::FileStamp& encoderStart);
+void assembleUploadFile(const JobSettings& settings, const platform::FileStamp& encoderStart);
 
 // The message of the one part of a one-part set.
-void assembleSinglePart(const PartSet& set);
+void assembleSinglePart(const JobSettings& settings, const PartSet& set);
 // The messages of the parts of the set, in order.
-void assembleParts(const PartSet& set);
+void assembleParts(const JobSettings& settings, const PartSet& set);

@@ -62,12 +62,12 @@ class Assembly : public ::testing::Test {
     fs::path work = root / "work";
     fs::path upload = start / "PAKPOST.OUT";
     platform::FileStamp encoderStart; // the parts written from here on are the job's
+    JobSettings settings;
 
     static void SetUpTestSuite() {
         setenv("PAKPOST_CLOCK", "1995-03-05 09:05:00", 1);
         setenv("PAKPOST_DELAY_SCALE", "0", 1);
         startPlatformForTests();
-        initJobData();
     }
 
     void SetUp() override {
@@ -76,7 +76,7 @@ class Assembly : public ::testing::Test {
         ASSERT_EQ(platform::changeDirectory(platform::dosPathOfHost(start.string())),
                   DosError::none);
         encoderStart = platform::fileSystemClock();
-        JobSettings& s = jobSettings();
+        JobSettings& s = settings;
         s = JobSettings{};
         s.sourceFile = "C:\\HAM\\FILE.ZIP";
         s.messageType = "B";

@@ -39,18 +39,18 @@ struct CommandLine : testing::Test {
         platform::initEnvironment(1, argv, environ);
     }
 
-    const JobSettings& run(std::vector<std::string> args) {
+    JobSettings run(std::vector<std::string> args) {
         std::vector<char*> argv{name};
         for (std::string& a : args)
             argv.push_back(a.data());
         argv.push_back(nullptr);
         platform::initEnvironment(int(argv.size()) - 1, argv.data(), environ);
-        jobSettings() = JobSettings{};
-        loadDefaults();
-        jobSettings().toCall = configToCall;
-        jobSettings().homeBbs = configHomeBbs;
-        readCommandLine();
-        return jobSettings();
+        JobSettings settings;
+        loadDefaults(settings);
+        settings.toCall = configToCall;
+        settings.homeBbs = configHomeBbs;
+        readCommandLine(settings);
+        return settings;
     }
 
     static inline char name[] = "pakpost";

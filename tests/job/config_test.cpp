@@ -32,17 +32,17 @@ struct ConfigFile : testing::Test {
                 "B",       "UPLOAD.TXT", "%N %P/%A", dir.str()};
     }
 
-    const JobSettings& read(const std::vector<std::string>& lines,
+    JobSettings read(const std::vector<std::string>& lines,
                             const std::string& end = "\r\n") {
         std::string text;
         for (const std::string& line : lines)
             text += line + end;
         writeFile(dir / "PAKPOST.CFG", text);
-        jobSettings() = JobSettings{};
-        jobSettings().configDir = dir.str();
-        loadDefaults();
-        readConfigFile();
-        return jobSettings();
+        JobSettings settings;
+        settings.configDir = dir.str();
+        loadDefaults(settings);
+        readConfigFile(settings);
+        return settings;
     }
 };
 
@@ -187,12 +187,12 @@ TEST_F(ConfigFile, FindsTheFileInTheCurrentDirectoryWhenConfigDirHasNone) {
     writeFile(dir / "PAKPOST.CFG", dir.str() + "\r\nPA0CUR\r\n");
     std::string startDirectory = platform::currentDirectory().value;
     ASSERT_EQ(platform::changeDirectory(dir.str()), DosError::none);
-    jobSettings() = JobSettings{};
-    jobSettings().configDir = other.str();
-    loadDefaults();
-    readConfigFile();
+    JobSettings settings;
+    settings.configDir = other.str();
+    loadDefaults(settings);
+    readConfigFile(settings);
     platform::changeDirectory(startDirectory);
-    EXPECT_EQ(jobSettings().ownCall, "PA0CUR");
+    EXPECT_EQ(settings.ownCall, "PA0CUR");
     EXPECT_NE(videoText().find("\xFE Reading    : PAKPOST.CFG\n"), std::string::npos)
         << videoText();
 }
@@ -246,18 +246,19 @@ TEST_F(ConfigFileDeathTest, AConfigurationThatIsNoFileStops) {
     for (const Case& c : cases) {
         TempDir configDir;
         c.plant(configDir / "PAKPOST.CFG");
-        jobSettings().configDir = configDir.str();
-        EXPECT_EXIT(readConfigFile(), testing::ExitedWithCode(c.exitCode), c.words) << c.what;
+        JobSettings settings;
+        settings.configDir = configDir.str();
+        EXPECT_EXIT(readConfigFile(settings), testing::ExitedWithCode(c.exitCode), c.words) << c.what;
     }
 }
 
 TEST(LoadDefaults, SetsTheBuiltInValues) {
     startPlatformForTests();
-    JobSettings& s = jobSettings();
+    JobSettings s;
     s.batchRun = s.aborted = true;
     s.splitSize = 1;
     s.encoderDir = "X";
-    loadDefaults();
+    loadDefaults(s);
     EXPECT_EQ(s.toCall, "USERS");
     EXPECT_EQ(s.homeBbs, "NOCALL");
     EXPECT_EQ(s.messageType, "B");

@@ -206,7 +206,7 @@ TEST_F(Assembly, LeftoversOfAnotherFileAreNeitherMergedNorDeleted) {
             return texts;
         }();
         copySample("five-parts");
-        assembleUploadFile(encoderStart);
+        assembleUploadFile(settings, encoderStart);
 
         std::string expected;
         for (int p = 1; p <= 5; ++p)

@@ -138,12 +138,11 @@ TEST(SubjectDateAndTime, HaveTheirFixedForms) {
 TEST(ExpandSubjectOfTheJob, UsesTheSettingsAndTheClock) {
     setenv("PAKPOST_CLOCK", "1995-03-05 09:05:00", 1);
     startPlatformForTests();
-    initJobData();
-    JobSettings& settings = jobSettings();
+    JobSettings settings;
     settings.sourceFile = "C:\\HAM\\FILE.ZIP";
     settings.ownCall = "PA3XYZ";
     settings.splitSize = 36000;
-    EXPECT_EQ(expandSubject("%N %P/%A %S %c %o %D %T", "2", "7", "FILE.P02").str(),
+    EXPECT_EQ(expandSubject(settings, "%N %P/%A %S %c %o %D %T", "2", "7", "FILE.P02").str(),
               "FILE.ZIP 2/7 35 Kb pa3xyz file.p02 5/3/1995 09:05");
 }
 

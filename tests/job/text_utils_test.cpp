@@ -156,26 +156,29 @@ TEST_F(FileExists, FindsFilesDirectoriesAndPatterns) {
     std::filesystem::create_directory(dir / "sub");
     const std::string found[] = {"file.zip", "FILE.ZIP", "sub", "*.*", "*.ZIP", "FILE.Z?P"};
     for (const std::string& name : found) {
-        EXPECT_TRUE(fileExists(dos(name))) << name;
-        EXPECT_EQ(lastSearchError(), 0) << name;
+        const SearchAnswer search = fileExists(dos(name));
+        EXPECT_TRUE(search) << name;
+        EXPECT_EQ(search.error, 0) << name;
     }
 }
 
-TEST_F(FileExists, LeavesTheSearchErrorBehind) {
+TEST_F(FileExists, GivesTheSearchErrorWithTheAnswer) {
     writeFile(dir / "file.zip", "x");
-    EXPECT_FALSE(fileExists(dos("other.zip")));
-    EXPECT_TRUE(lastSearchError() == 2 || lastSearchError() == 18) << lastSearchError();
-    EXPECT_FALSE(fileExists(dos("missing/file.zip")));
-    EXPECT_EQ(lastSearchError(), 3);
-    EXPECT_TRUE(fileExists(dos("file.zip")));
-    EXPECT_EQ(lastSearchError(), 0);
+    const SearchAnswer other = fileExists(dos("other.zip"));
+    EXPECT_FALSE(other);
+    EXPECT_TRUE(other.error == 2 || other.error == 18) << other.error;
+    const SearchAnswer missingDir = fileExists(dos("missing/file.zip"));
+    EXPECT_FALSE(missingDir);
+    EXPECT_EQ(missingDir.error, 3);
+    EXPECT_EQ(fileExists(dos("file.zip")).error, 0);
 }
 
 // As on DOS, a subdirectory always holds "." and "..", so "*.*" finds them there.
 TEST_F(FileExists, EmptyDirectoryStillHasItsDotEntries) {
     EXPECT_TRUE(fileExists(dos("*.*")));
-    EXPECT_FALSE(fileExists(dos("*.ZIP")));
-    EXPECT_TRUE(lastSearchError() == 2 || lastSearchError() == 18) << lastSearchError();
+    const SearchAnswer zip = fileExists(dos("*.ZIP"));
+    EXPECT_FALSE(zip);
+    EXPECT_TRUE(zip.error == 2 || zip.error == 18) << zip.error;
 }
 
 } // namespace

@@ -20,7 +20,7 @@ namespace {
 
 TEST_F(Assembly, TheRealEncodersFivePartsBecomeFiveMessages) {
     copySample("five-parts");
-    assembleUploadFile(encoderStart);
+    assembleUploadFile(settings, encoderStart);
 
     std::string expected;
     for (int part = 1; part <= 5; ++part)
@@ -41,9 +41,9 @@ TEST_F(Assembly, TheRealEncodersFivePartsBecomeFiveMessages) {
 
 TEST_F(Assembly, TwelvePartsAreNumberedOneToTwelveWithHexadecimalNames) {
     copySample("twelve-parts");
-    jobSettings().sourceFile = "C:\\DATA\\DATA.BIN";
-    jobSettings().defaultSubject = "%P/%A %O %o";
-    assembleUploadFile(encoderStart);
+    settings.sourceFile = "C:\\DATA\\DATA.BIN";
+    settings.defaultSubject = "%P/%A %O %o";
+    assembleUploadFile(settings, encoderStart);
 
     const char* names[] = {"01", "02", "03", "04", "05", "06", "07", "08", "09", "0a", "0b", "0c"};
     std::string expected;
@@ -60,8 +60,8 @@ TEST_F(Assembly, TwelvePartsAreNumberedOneToTwelveWithHexadecimalNames) {
 
 TEST_F(Assembly, OnePartIsOneMessageNumberedOneOfOne) {
     copySample("one-part");
-    jobSettings().sourceFile = "C:\\HAM\\SMALL.TXT";
-    assembleUploadFile(encoderStart);
+    settings.sourceFile = "C:\\HAM\\SMALL.TXT";
+    assembleUploadFile(settings, encoderStart);
 
     EXPECT_EQ(readFile(upload), header("SMALL.TXT 1/1 4 Kb") +
                                     withCrLf(readFile(samples / "one-part/output/small.7pl")));
@@ -76,8 +76,8 @@ TEST_F(Assembly, AOnePartFileBesideOldNumberedPartsMakesAOnePartJob) {
     makeOld(work / "small.p01");
     makeOld(work / "small.p02");
     copySample("one-part");
-    jobSettings().sourceFile = "SMALL.TXT";
-    assembleUploadFile(encoderStart);
+    settings.sourceFile = "SMALL.TXT";
+    assembleUploadFile(settings, encoderStart);
 
     EXPECT_EQ(readFile(upload), header("SMALL.TXT 1/1 4 Kb") +
                                     withCrLf(readFile(samples / "one-part/output/small.7pl")));
@@ -90,7 +90,7 @@ TEST_F(Assembly, AOnePartFileBesideOldNumberedPartsMakesAOnePartJob) {
 TEST_F(Assembly, AnExistingUploadFileIsContinued) {
     writeFile(upload, "OLD MESSAGE\r\n");
     writeFile(work / "file.7pl", partText("line\n/EX\n"));
-    assembleUploadFile(encoderStart);
+    assembleUploadFile(settings, encoderStart);
 
     EXPECT_EQ(readFile(upload),
               "OLD MESSAGE\r\n" + header("FILE.ZIP 1/1 4 Kb") + partCopied("line\r\n/EX\r\n"));
@@ -115,7 +115,7 @@ TEST_F(Assembly, AnExistingUploadFileIsCutAtAnEndOfFileMarkInItsLast128Bytes) {
     for (const ExistingUpload& c : cases) {
         writeFile(upload, c.before);
         writeFile(work / "file.7pl", partText("x\n"));
-        assembleUploadFile(encoderStart);
+        assembleUploadFile(settings, encoderStart);
         EXPECT_EQ(readFile(upload), c.kept + header("FILE.ZIP 1/1 4 Kb") + partCopied("x\r\n"))
             << "upload file before: " << ::testing::PrintToString(c.before);
     }
@@ -143,7 +143,7 @@ TEST_F(Assembly, EveryPartLineIsCopiedWithCrLf) {
     for (const PartText& c : cases) {
         fs::remove(upload);
         writeFile(work / "file.7pl", partText(c.part));
-        assembleUploadFile(encoderStart);
+        assembleUploadFile(settings, encoderStart);
         EXPECT_EQ(readFile(upload), header("FILE.ZIP 1/1 4 Kb") + partCopied(c.copied))
             << "part file: " << ::testing::PrintToString(c.part);
     }
@@ -162,12 +162,12 @@ TEST_F(Assembly, SendLineAndSubjectFollowTheSettings) {
     };
     for (const Case& c : cases) {
         fs::remove(upload);
-        jobSettings().toCall = c.toCall;
-        jobSettings().ownCall = c.ownCall;
-        jobSettings().subject = c.subject;
-        jobSettings().defaultSubject = c.defaultSubject;
+        settings.toCall = c.toCall;
+        settings.ownCall = c.ownCall;
+        settings.subject = c.subject;
+        settings.defaultSubject = c.defaultSubject;
         writeFile(work / "file.7pl", partText("x\n"));
-        assembleUploadFile(encoderStart);
+        assembleUploadFile(settings, encoderStart);
         EXPECT_EQ(readFile(upload), c.sendLine + "\r\n" + c.subjectLine + "\r\n" + signatureLine() +
                                         "\r\n\r\n" + partCopied("x\r\n"))
             << "to \"" << c.toCall << "\", own call \"" << c.ownCall << "\", subject \""
@@ -177,17 +177,17 @@ TEST_F(Assembly, SendLineAndSubjectFollowTheSettings) {
 
 TEST_F(Assembly, AnOutputNameWithADirectoryIsTakenInTheWorkDirectory) {
     fs::create_directories(work / "sub");
-    jobSettings().outputFile = "SUB\\UP.TXT";
+    settings.outputFile = "SUB\\UP.TXT";
     writeFile(work / "file.7pl", partText("x\n"));
-    assembleUploadFile(encoderStart);
+    assembleUploadFile(settings, encoderStart);
     EXPECT_EQ(readFile(work / "sub" / "UP.TXT"), header("FILE.ZIP 1/1 4 Kb") + partCopied("x\r\n"));
     EXPECT_FALSE(fs::exists(upload));
 }
 
 TEST_F(Assembly, AnUnusableWorkDirectoryLeavesTheJobInTheStartDirectory) {
-    jobSettings().workDir = "";
+    settings.workDir = "";
     writeFile(start / "file.7pl", partText("x\n"));
-    assembleUploadFile(encoderStart);
+    assembleUploadFile(settings, encoderStart);
     EXPECT_EQ(readFile(upload), header("FILE.ZIP 1/1 4 Kb") + partCopied("x\r\n"));
     EXPECT_FALSE(fs::exists(start / "file.7pl"));
     const std::string warning =
@@ -207,7 +207,7 @@ class AssemblyStops : public Assembly {
     static void screenToStandardError() { std::fputs(videoText().c_str(), stderr); }
     void assembleShowingTheScreen() {
         platform::exitProc() = screenToStandardError;
-        assembleUploadFile(encoderStart);
+        assembleUploadFile(settings, encoderStart);
     }
 };
 
@@ -300,7 +300,7 @@ TEST_F(AssemblyStops, ASetThatIsNotWholeStopsBeforeTheUploadFileIsTouched) {
 }
 
 TEST_F(AssemblyStops, AFullDiskStopsWithError101AndKeepsThePart) {
-    jobSettings().outputFile = "/dev/full";
+    settings.outputFile = "/dev/full";
     // Small parts whose messages fit in the upload file's buffer: only writing it out
     // before the deletion shows that the disk is full.
     for (const char* folder : {"five-parts", "one-part", ""}) {
@@ -313,19 +313,20 @@ TEST_F(AssemblyStops, AFullDiskStopsWithError101AndKeepsThePart) {
             writeFile(work / "file.p02", partText("two\n", 2, 2));
         }
         const std::vector<std::string> before = namesIn(work);
-        jobSettings().sourceFile = before.front() == "small.7pl" ? "SMALL.TXT" : "FILE.ZIP";
-        EXPECT_EXIT(assembleUploadFile(encoderStart), ::testing::ExitedWithCode(101), "") << folder;
+        settings.sourceFile = before.front() == "small.7pl" ? "SMALL.TXT" : "FILE.ZIP";
+        EXPECT_EXIT(assembleUploadFile(settings, encoderStart), ::testing::ExitedWithCode(101), "")
+            << folder;
         EXPECT_EQ(namesIn(work), before) << folder;
     }
 }
 
 TEST_F(AssemblyStops, AnEmptyOutputNameIsARunTimeErrorStop) {
-    jobSettings().outputFile = "";
+    settings.outputFile = "";
     writeFile(work / "file.7pl", partText("x\n"));
     auto runTimeErrorStop = [](int status) {
         return WIFEXITED(status) && WEXITSTATUS(status) != 0;
     };
-    EXPECT_EXIT(assembleUploadFile(encoderStart), runTimeErrorStop, "");
+    EXPECT_EXIT(assembleUploadFile(settings, encoderStart), runTimeErrorStop, "");
     EXPECT_TRUE(fs::exists(work / "file.7pl"));
 }
 } // namespace

@@ -94,11 +94,12 @@ TEST_F(UploadGuard, AfterTheReleaseNothingIsCut) {
 
 // The file may grow only so far: the write that crosses the limit is cut short, as on a
 // full disk.
-void assembleWithRoomFor(std::uint64_t bytes, const platform::FileStamp& started) {
+void assembleWithRoomFor(std::uint64_t bytes, const JobSettings& settings,
+                         const platform::FileStamp& started) {
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit limit{bytes, bytes};
     setrlimit(RLIMIT_FSIZE, &limit);
-    assembleUploadFile(started);
+    assembleUploadFile(settings, started);
 }
 
 TEST_F(UploadGuard, AFullDiskInTheMiddleOfAMessageLeavesTheMessagesBeforeIt) {
@@ -114,8 +115,9 @@ TEST_F(UploadGuard, AFullDiskInTheMiddleOfAMessageLeavesTheMessagesBeforeIt) {
         if (existing) writeFile(upload, oldText);
         copySample("five-parts");
         const std::string kept = (existing ? oldText : "") + messages[1] + messages[2];
-        EXPECT_EXIT(assembleWithRoomFor(kept.size() + messages[3].size() / 2, encoderStart),
-                    ::testing::ExitedWithCode(101), "");
+        EXPECT_EXIT(
+            assembleWithRoomFor(kept.size() + messages[3].size() / 2, settings, encoderStart),
+            ::testing::ExitedWithCode(101), "");
         EXPECT_EQ(readFile(upload), kept) << "existing " << existing;
         EXPECT_TRUE(readFile(upload).ends_with("\r\n/EX\r\n")) << "the terminator line ends it";
         EXPECT_EQ(namesIn(work), (std::vector<std::string>{"file.p03", "file.p04", "file.p05"}))

@@ -48,8 +48,8 @@ class AssemblyRefuses : public Assembly {};
 
 // With the work directory the start directory, a plain upload name can be a part's.
 TEST_F(AssemblyRefuses, AnUploadFileThatIsAPartOrTheSourceIsRefusedBeforeAnythingIsWritten) {
-    jobSettings().workDir = "";
-    jobSettings().sourceFile = platform::dosPathOfHost((start / "FILE.ZIP").string());
+    settings.workDir = "";
+    settings.sourceFile = platform::dosPathOfHost((start / "FILE.ZIP").string());
     for (const char* output : {"FILE.P02", "file.p01", "FILE.ZIP", "file.p07"}) {
         fs::remove_all(start);
         fs::create_directories(start);
@@ -58,11 +58,12 @@ TEST_F(AssemblyRefuses, AnUploadFileThatIsAPartOrTheSourceIsRefusedBeforeAnythin
         writeFile(start / "file.p02", partText("two\n", 2, 2));
         writeFile(start / "file.p07", partText("old\n", 7, 9));
         makeOld(start / "file.p07");
-        jobSettings().outputFile = output;
+        settings.outputFile = output;
         std::vector<std::string> texts;
         for (const std::string& name : namesIn(start))
             texts.push_back(readFile(start / name));
-        EXPECT_EXIT(assembleUploadFile(encoderStart), ::testing::ExitedWithCode(1), "") << output;
+        EXPECT_EXIT(assembleUploadFile(settings, encoderStart), ::testing::ExitedWithCode(1), "")
+            << output;
         std::vector<std::string> after;
         for (const std::string& name : namesIn(start))
             after.push_back(readFile(start / name));
