@@ -11,7 +11,9 @@
 
 namespace {
 
-constexpr std::uint8_t directoryPassMask = 0x10;
+constexpr std::uint8_t directoryPassMask = platform::attrDirectory;
+// Every search bit but the volume label's, which is never searched.
+constexpr std::uint8_t searchedBits = platform::attrAnyFile & ~platform::attrVolume;
 
 bool roomFor(std::uint32_t entries) {
     return platform::heapMaxAvail() >= entries * sizeof(FileEntry);
@@ -38,7 +40,7 @@ void fillEntry(FileEntry& e, const platform::SearchRec& rec) {
 
 // Stores a match unless it is "." or a non-plain directory in the directory pass.
 void addEntry(SelectorSession& s, const platform::SearchRec& rec, std::uint8_t attrMask) {
-    if (attrMask == directoryPassMask && rec.attr != 0x10) return;
+    if (attrMask == directoryPassMask && !isPlainDirectory(rec.attr)) return;
     if (std::strcmp(rec.name, ".") == 0) return;
     FileEntry* e = appendEntry(s.list);
     if (!e) {
@@ -50,7 +52,7 @@ void addEntry(SelectorSession& s, const platform::SearchRec& rec, std::uint8_t a
     e->dosIndex = std::uint16_t(s.list.count + 1);
     s.list.count++;
     s.list.totalBytes = std::int32_t(std::uint32_t(s.list.totalBytes) + std::uint32_t(e->size));
-    if (e->attr == 0x10) s.list.dirCount++;
+    if (isPlainDirectory(e->attr)) s.list.dirCount++;
 }
 
 void showReadingMessage(const SelectorSession& s) {
@@ -88,12 +90,13 @@ void readDirectory(SelectorSession& s) {
     s.list.dirCount = 0;
     s.list.totalBytes = 0;
     const FileSelectorOptions& o = selectorOptions();
-    std::uint8_t a = o.attrMask & 0x37; // the volume-label bit is never searched
-    bool listDirectories = (o.showDirectories || o.selectDirectories) && (a & 0x10);
+    std::uint8_t a = o.attrMask & searchedBits;
+    bool listDirectories =
+        (o.showDirectories || o.selectDirectories) && (a & platform::attrDirectory);
     if (listDirectories) {
         // All subdirectories, whatever the pattern says.
         readPass(s, "*.*", directoryPassMask);
-        if (a == 0x10) return;
+        if (a == directoryPassMask) return; // directories only
     }
-    readPass(s, s.pattern.view(), std::uint8_t(a & 0x2F));
+    readPass(s, s.pattern.view(), std::uint8_t(a & ~platform::attrDirectory));
 }

@@ -127,7 +127,7 @@ void chooseEntry(SelectorSession& s) {
     // name was chosen, so that the path leads to that one.
     std::string path = s.dir.str() + name;
     if (name != "..") platform::rememberEntry(path, e->namesake);
-    if (e->attr & 0x10) {
+    if (isDirectory(e->attr)) {
         if (name == "..") {
             s.dir = parentDirectory(s.dir);
         } else if (path.size() + 1 > std::size_t(String80::capacity)) {

@@ -12,7 +12,7 @@ void putEntry(const SelectorSession& s, int n, bool highlighted) {
     if (n < s.firstShown || n > s.lastShown || n < 1 || n > s.list.count) return;
     const FileSelectorOptions& o = selectorOptions();
     const FileEntry* e = entryAt(s.list, s.ascending, n);
-    std::uint8_t foreground = highlighted ? o.cursorFg : (e->attr & 0x10) ? o.dirFg : o.fileFg;
+    std::uint8_t foreground = highlighted ? o.cursorFg : isDirectory(e->attr) ? o.dirFg : o.fileFg;
     std::uint8_t background = highlighted ? o.cursorBg : o.listBg;
     int offset = n - s.firstShown;
     int row = s.rowList + 1 + offset / s.columns;
