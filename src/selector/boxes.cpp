@@ -6,6 +6,7 @@
 #include "platform/console.h"
 #include "platform/dos_files.h"
 #include "screen/screenkit.h"
+#include "selector/file_selector.h"
 #include "selector/geometry.h"
 #include "selector/load_directory.h"
 #include "selector/options.h"
@@ -45,7 +46,7 @@ void chooseInDir(SelectorSession& s, std::string_view name) {
     String80 full = s.dir;
     full.append(name);
     s.result = full;
-    s.code = 0;
+    s.code = selectorChosen;
     s.loopEnded = true;
 }
 
@@ -73,7 +74,7 @@ void noFilesBox(SelectorSession& s) {
     while (s.list.count == 0) {
         s.result = fileNameBox(s, "  No files  - enter filename  ", "");
         if (s.result.empty()) {
-            s.code = 3;
+            s.code = selectorNoFiles;
             s.loopEnded = true;
             return;
         }
@@ -99,7 +100,7 @@ void typedName(SelectorSession& s, char first) {
     }
     if (holdsSeparatorOrColon(typed)) {
         // A name with a directory part is returned exactly as typed.
-        s.code = 0;
+        s.code = selectorChosen;
         s.loopEnded = true;
         return;
     }

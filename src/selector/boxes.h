@@ -20,8 +20,9 @@ int drawNameBox(const SelectorSession& s, std::string_view title);
 // with a separator.
 bool namesMask(std::string_view text);
 
-// While the list is empty: asks for a name or a new mask. Ends the loop with code 3 when
-// left empty, or with code 0 and a plain name; comes back with a list that has entries.
+// While the list is empty: asks for a name or a new mask. Ends the loop with
+// selectorNoFiles when left empty, or with selectorChosen and a plain name; comes back
+// with a list that has entries.
 void noFilesBox(SelectorSession& s);
 
 // A printable key: the file-name box opens with it. A mask (a bare drive gets "*.*")

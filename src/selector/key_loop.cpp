@@ -7,6 +7,7 @@
 #include "screen/screenkit.h"
 #include "selector/boxes.h"
 #include "selector/drawing.h"
+#include "selector/file_selector.h"
 #include "selector/geometry.h"
 #include "selector/help_panel.h"
 #include "selector/key_moves.h"
@@ -56,7 +57,7 @@ void backUp(SelectorSession& s) {
 
 void leave(SelectorSession& s) {
     s.result.clear();
-    s.code = 1;
+    s.code = selectorEscaped;
     s.loopEnded = true;
 }
 
@@ -140,7 +141,7 @@ void chooseEntry(SelectorSession& s) {
     } else {
         s.result = path;
     }
-    s.code = 0;
+    s.code = selectorChosen;
     s.loopEnded = true;
 }
 

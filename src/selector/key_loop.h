@@ -1,6 +1,6 @@
 // The selector's key loop: waits for keys and mouse actions and acts on them until a
-// name is chosen (code 0), the user leaves (code 1) or the no-files box is left empty
-// (code 3). Sets code and result of the session.
+// name is chosen (selectorChosen), the user leaves (selectorEscaped) or the no-files box
+// is left empty (selectorNoFiles). Sets code and result of the session.
 #pragma once
 
 struct SelectorSession;
