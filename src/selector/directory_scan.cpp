@@ -39,7 +39,7 @@ void fillEntry(FileEntry& e, const platform::SearchRec& rec) {
 }
 
 // Stores a match unless it is "." or a non-plain directory in the directory pass.
-void addEntry(SelectorSession& s, const platform::SearchRec& rec, std::uint8_t attrMask) {
+void addEntry(SelectorPage& s, const platform::SearchRec& rec, std::uint8_t attrMask) {
     if (attrMask == directoryPassMask && !isPlainDirectory(rec.attr)) return;
     if (std::strcmp(rec.name, ".") == 0) return;
     FileEntry* e = appendEntry(s.list);
@@ -55,20 +55,21 @@ void addEntry(SelectorSession& s, const platform::SearchRec& rec, std::uint8_t a
     if (isPlainDirectory(e->attr)) s.list.dirCount++;
 }
 
-void showReadingMessage(const SelectorSession& s) {
+void showReadingMessage(const SelectorGeometry& g) {
     const FileSelectorOptions& o = selectorOptions();
-    screen::putTextColored(s.colLeft + 2, s.rowList + 1, std::uint8_t(o.fileFg + 128), o.listBg,
+    screen::putTextColored(g.colLeft + 2, g.rowList + 1, std::uint8_t(o.fileFg + 128), o.listBg,
                            "Reading files");
 }
 
 } // namespace
 
-void readPass(SelectorSession& s, std::string_view pattern, std::uint8_t attrMask) {
+void readPass(const SelectorGeometry& g, SelectorPage& s, std::string_view pattern,
+              std::uint8_t attrMask) {
     if (!roomFor(2)) {
         s.lowMemory = true;
         return;
     }
-    showReadingMessage(s);
+    showReadingMessage(g);
     std::string path = s.dir.str();
     path += pattern;
     platform::SearchRec rec;
@@ -85,7 +86,7 @@ void readPass(SelectorSession& s, std::string_view pattern, std::uint8_t attrMas
     }
 }
 
-void readDirectory(SelectorSession& s) {
+void readDirectory(const SelectorGeometry& g, SelectorPage& s) {
     s.list.count = 0;
     s.list.dirCount = 0;
     s.list.totalBytes = 0;
@@ -95,8 +96,8 @@ void readDirectory(SelectorSession& s) {
         (o.showDirectories || o.selectDirectories) && (a & platform::attrDirectory);
     if (listDirectories) {
         // All subdirectories, whatever the pattern says.
-        readPass(s, "*.*", directoryPassMask);
+        readPass(g, s, "*.*", directoryPassMask);
         if (a == directoryPassMask) return; // directories only
     }
-    readPass(s, s.pattern.view(), std::uint8_t(a & ~platform::attrDirectory));
+    readPass(g, s, s.pattern.view(), std::uint8_t(a & ~platform::attrDirectory));
 }

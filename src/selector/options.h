@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/dos_files.h"
+#include "selector/sort.h"
 
 struct FileSelectorOptions {
     std::int16_t preferredLeft = 0; // outside 1..80 centres the box
@@ -24,7 +25,7 @@ struct FileSelectorOptions {
     bool allowZoom = true;
     std::int16_t zoomBottomRow = 25;
     bool allowSorting = true;
-    std::uint8_t startSortKey = 1;   // SortKey: 1 DOS order
+    SortKey startSortKey = sortDos;
     std::uint8_t startAscending = 1; // 1 ascending, anything else descending
     bool showDirectories = true;
     bool selectDirectories = false;
