@@ -78,12 +78,12 @@ double medianSeconds(const std::vector<std::string>& args) {
     return runs[runs.size() / 2];
 }
 
-void readAll(SelectorSession& s) {
+void readAll(SelectorPage& s) {
     freeList(s.list);
     s.lowMemory = false;
     s.dir = "D:\\";
     s.pattern = "*.*";
-    readDirectory(s);
+    readDirectory(SelectorGeometry{}, s);
 }
 
 void setRatios(benchmark::State& state, double seconds) {
@@ -93,7 +93,7 @@ void setRatios(benchmark::State& state, double seconds) {
 }
 
 void BM_ReadDirectory(benchmark::State& state) {
-    SelectorSession s;
+    SelectorPage s;
     double seconds = 0;
     std::uint32_t before = platform::heapMemAvail();
     for (auto _ : state) {
@@ -117,8 +117,8 @@ BENCHMARK(BM_ReadDirectory)->Unit(benchmark::kMillisecond);
 
 // Reading and then sorting by one key, as the selector does when a key is chosen.
 void BM_ReadAndSort(benchmark::State& state) {
-    std::uint8_t key = std::uint8_t(state.range(0));
-    SelectorSession s;
+    SortKey key = SortKey(state.range(0));
+    SelectorPage s;
     double seconds = 0;
     double sortSeconds = 0;
     for (auto _ : state) {

@@ -40,8 +40,9 @@ struct Edit {
     bool insertMode;
 };
 
-// What a key does: the edit goes on, or it ends and the caller's text stays as it was.
-enum class Outcome { goOn, endKeepingText };
+// What a key does: the edit goes on, or it is cancelled: it ends and the caller's text
+// stays as it was.
+enum class Outcome { goOn, cancel };
 
 struct Ending {
     std::uint8_t code;
@@ -134,7 +135,7 @@ Outcome extendedKey(Edit& edit, std::uint8_t code) {
         edit.text.clear();
         edit.cursor = 1;
         break;
-    case screen::keyRightButton: return Outcome::endKeepingText;
+    case screen::keyRightButton: return Outcome::cancel;
     case screen::keyMouseUp:
     case screen::keyMouseDown: break;
     default: errorBeep(); break;
@@ -149,7 +150,7 @@ Outcome ordinaryKey(Edit& edit, std::uint8_t code) {
             edit.text.erase(std::size_t(edit.cursor - 1), 1);
         }
     } else if (code == 27) {
-        if (settings().escapeEnds) return Outcome::endKeepingText;
+        if (settings().escapeEnds) return Outcome::cancel;
     } else if (code >= 32) {
         putCharacter(edit, char(code));
     }
@@ -171,7 +172,7 @@ Ending runEdit(Edit& edit) {
         if (takesText(code)) return {code, true};
         Outcome outcome = screen::inputState().lastKeyExtended ? extendedKey(edit, code)
                                                                 : ordinaryKey(edit, code);
-        if (outcome == Outcome::endKeepingText) return {code, false};
+        if (outcome == Outcome::cancel) return {code, false};
     }
 }
 

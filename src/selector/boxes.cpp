@@ -6,6 +6,7 @@
 #include "platform/console.h"
 #include "platform/dos_files.h"
 #include "screen/screenkit.h"
+#include "selector/file_selector.h"
 #include "selector/geometry.h"
 #include "selector/load_directory.h"
 #include "selector/options.h"
@@ -21,11 +22,11 @@ constexpr std::uint8_t escKey = 27;
 // Draws the box over a copy of the screen, edits text in it, and puts the copy back.
 // False when the edit ended with Esc, or when there is no room for the copy (then
 // nothing is shown and text stays as it was).
-bool editInBox(const SelectorSession& s, std::string_view title, std::string& text) {
+bool editInBox(const SelectorGeometry& g, std::string_view title, std::string& text) {
     std::uint16_t* copy = takeScreenCopy();
     if (!copy) return false;
-    int b = drawNameBox(s, title);
-    editField(b + 1, s.rowTop + 1, editWidth, text);
+    int b = drawNameBox(g, title);
+    editField(b + 1, g.rowTop + 1, editWidth, text);
     putScreenCopy(copy);
     releaseScreenCopy(copy);
     return lastEditKey != escKey;
@@ -35,33 +36,33 @@ bool holdsSeparatorOrColon(std::string_view text) {
     return platform::containsSeparator(text) || text.find(':') != std::string_view::npos;
 }
 
-void listMask(SelectorSession& s, std::string_view mask) {
-    s.mask = mask;
-    splitMask(s);
-    loadDirectory(s);
+void listMask(const SelectorGeometry& g, SelectorPage& p, std::string_view mask) {
+    p.mask = mask;
+    splitMask(p);
+    loadDirectory(g, p);
 }
 
-void chooseInDir(SelectorSession& s, std::string_view name) {
-    String80 full = s.dir;
+void chooseInDir(const SelectorPage& p, SelectorResult& r, std::string_view name) {
+    String80 full = p.dir;
     full.append(name);
-    s.result = full;
-    s.code = 0;
-    s.loopEnded = true;
+    r.name = full;
+    r.code = selectorChosen;
+    r.loopEnded = true;
 }
 
 } // namespace
 
-int drawNameBox(const SelectorSession& s, std::string_view title) {
+int drawNameBox(const SelectorGeometry& g, std::string_view title) {
     const FileSelectorOptions& o = selectorOptions();
-    int b = popUpLeft(s);
-    screen::drawPanel(b, s.rowTop, b + 54, s.rowTop + 2, o.frameFg, o.frameBg, 2);
-    screen::putTextCentered(b, b + 55, s.rowTop, o.keyFg, o.frameBg, title);
+    int b = popUpLeft(g);
+    screen::drawPanel(b, g.rowTop, b + 54, g.rowTop + 2, o.frameFg, o.frameBg, 2);
+    screen::putTextCentered(b, b + 55, g.rowTop, o.keyFg, o.frameBg, title);
     return b;
 }
 
-String80 fileNameBox(const SelectorSession& s, std::string_view title, std::string_view initial) {
+String80 fileNameBox(const SelectorGeometry& g, std::string_view title, std::string_view initial) {
     std::string text(initial);
-    return editInBox(s, title, text) ? String80(text) : String80();
+    return editInBox(g, title, text) ? String80(text) : String80();
 }
 
 bool namesMask(std::string_view text) {
@@ -69,54 +70,54 @@ bool namesMask(std::string_view text) {
     return !text.empty() && platform::isSeparator(text.back());
 }
 
-void noFilesBox(SelectorSession& s) {
-    while (s.list.count == 0) {
-        s.result = fileNameBox(s, "  No files  - enter filename  ", "");
-        if (s.result.empty()) {
-            s.code = 3;
-            s.loopEnded = true;
+void noFilesBox(const SelectorGeometry& g, SelectorPage& p, SelectorResult& r) {
+    while (p.list.count == 0) {
+        r.name = fileNameBox(g, "  No files  - enter filename  ", "");
+        if (r.name.empty()) {
+            r.code = selectorNoFiles;
+            r.loopEnded = true;
             return;
         }
-        std::string typed = s.result.str();
+        std::string typed = r.name.str();
         if (namesMask(typed)) {
-            listMask(s, typed);
+            listMask(g, p, typed);
         } else if (!holdsSeparatorOrColon(typed)) {
-            chooseInDir(s, typed);
+            chooseInDir(p, r, typed);
             return;
         }
         // A full path or a bare drive takes no step here: the box opens again.
     }
 }
 
-void typedName(SelectorSession& s, char first) {
-    s.result = fileNameBox(s, "  Enter filename (or Esc)  ", std::string(1, first));
-    if (s.result.empty()) return;
-    if (s.result.at(s.result.size()) == ':') s.result.append("*.*");
-    std::string typed = s.result.str();
+void typedName(const SelectorGeometry& g, SelectorPage& p, SelectorResult& r, char first) {
+    r.name = fileNameBox(g, "  Enter filename (or Esc)  ", std::string(1, first));
+    if (r.name.empty()) return;
+    if (r.name.at(r.name.size()) == ':') r.name.append("*.*");
+    std::string typed = r.name.str();
     if (namesMask(typed)) {
-        listMask(s, typed);
+        listMask(g, p, typed);
         return;
     }
     if (holdsSeparatorOrColon(typed)) {
         // A name with a directory part is returned exactly as typed.
-        s.code = 0;
-        s.loopEnded = true;
+        r.code = selectorChosen;
+        r.loopEnded = true;
         return;
     }
-    chooseInDir(s, typed);
+    chooseInDir(p, r, typed);
 }
 
-void directoryBox(SelectorSession& s) {
-    String80 oldDir = s.dir;
-    String80 oldPattern = s.pattern;
-    std::string text = s.dir.str() + s.pattern.str();
-    if (!editInBox(s, "  Directory of Files  ", text)) return;
-    listMask(s, text);
-    if (s.list.count != 0) return;
+void directoryBox(const SelectorGeometry& g, SelectorPage& p) {
+    String80 oldDir = p.dir;
+    String80 oldPattern = p.pattern;
+    std::string text = p.dir.str() + p.pattern.str();
+    if (!editInBox(g, "  Directory of Files  ", text)) return;
+    listMask(g, p, text);
+    if (p.list.count != 0) return;
     platform::sound(800);
     platform::delay(200);
     platform::noSound();
-    s.dir = oldDir;
-    s.pattern = oldPattern;
-    loadDirectory(s);
+    p.dir = oldDir;
+    p.pattern = oldPattern;
+    loadDirectory(g, p);
 }

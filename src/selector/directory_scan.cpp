@@ -11,7 +11,9 @@
 
 namespace {
 
-constexpr std::uint8_t directoryPassMask = 0x10;
+constexpr std::uint8_t directoryPassMask = platform::attrDirectory;
+// Every search bit but the volume label's, which is never searched.
+constexpr std::uint8_t searchedBits = platform::attrAnyFile & ~platform::attrVolume;
 
 bool roomFor(std::uint32_t entries) {
     return platform::heapMaxAvail() >= entries * sizeof(FileEntry);
@@ -37,8 +39,8 @@ void fillEntry(FileEntry& e, const platform::SearchRec& rec) {
 }
 
 // Stores a match unless it is "." or a non-plain directory in the directory pass.
-void addEntry(SelectorSession& s, const platform::SearchRec& rec, std::uint8_t attrMask) {
-    if (attrMask == directoryPassMask && rec.attr != 0x10) return;
+void addEntry(SelectorPage& s, const platform::SearchRec& rec, std::uint8_t attrMask) {
+    if (attrMask == directoryPassMask && !isPlainDirectory(rec.attr)) return;
     if (std::strcmp(rec.name, ".") == 0) return;
     FileEntry* e = appendEntry(s.list);
     if (!e) {
@@ -50,23 +52,24 @@ void addEntry(SelectorSession& s, const platform::SearchRec& rec, std::uint8_t a
     e->dosIndex = std::uint16_t(s.list.count + 1);
     s.list.count++;
     s.list.totalBytes = std::int32_t(std::uint32_t(s.list.totalBytes) + std::uint32_t(e->size));
-    if (e->attr == 0x10) s.list.dirCount++;
+    if (isPlainDirectory(e->attr)) s.list.dirCount++;
 }
 
-void showReadingMessage(const SelectorSession& s) {
+void showReadingMessage(const SelectorGeometry& g) {
     const FileSelectorOptions& o = selectorOptions();
-    screen::putTextColored(s.colLeft + 2, s.rowList + 1, std::uint8_t(o.fileFg + 128), o.listBg,
+    screen::putTextColored(g.colLeft + 2, g.rowList + 1, std::uint8_t(o.fileFg + 128), o.listBg,
                            "Reading files");
 }
 
 } // namespace
 
-void readPass(SelectorSession& s, std::string_view pattern, std::uint8_t attrMask) {
+void readPass(const SelectorGeometry& g, SelectorPage& s, std::string_view pattern,
+              std::uint8_t attrMask) {
     if (!roomFor(2)) {
         s.lowMemory = true;
         return;
     }
-    showReadingMessage(s);
+    showReadingMessage(g);
     std::string path = s.dir.str();
     path += pattern;
     platform::SearchRec rec;
@@ -83,17 +86,18 @@ void readPass(SelectorSession& s, std::string_view pattern, std::uint8_t attrMas
     }
 }
 
-void readDirectory(SelectorSession& s) {
+void readDirectory(const SelectorGeometry& g, SelectorPage& s) {
     s.list.count = 0;
     s.list.dirCount = 0;
     s.list.totalBytes = 0;
     const FileSelectorOptions& o = selectorOptions();
-    std::uint8_t a = o.attrMask & 0x37; // the volume-label bit is never searched
-    bool listDirectories = (o.showDirectories || o.selectDirectories) && (a & 0x10);
+    std::uint8_t a = o.attrMask & searchedBits;
+    bool listDirectories =
+        (o.showDirectories || o.selectDirectories) && (a & platform::attrDirectory);
     if (listDirectories) {
         // All subdirectories, whatever the pattern says.
-        readPass(s, "*.*", directoryPassMask);
-        if (a == 0x10) return;
+        readPass(g, s, "*.*", directoryPassMask);
+        if (a == directoryPassMask) return; // directories only
     }
-    readPass(s, s.pattern.view(), std::uint8_t(a & 0x2F));
+    readPass(g, s, s.pattern.view(), std::uint8_t(a & ~platform::attrDirectory));
 }

@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <string_view>
 
-struct SelectorSession;
+struct SelectorGeometry;
+struct SelectorPage;
 
 // Sets count, dirCount and totalBytes to 0 and reads dir into the list, which the
-// caller has emptied with freeList.
-void readDirectory(SelectorSession& s);
+// caller has emptied with freeList; "Reading files" shows in the box's first list row.
+void readDirectory(const SelectorGeometry& g, SelectorPage& p);
 
 // One search pass: appends the matches of dir followed by the pattern.
-void readPass(SelectorSession& s, std::string_view pattern, std::uint8_t attrMask);
+void readPass(const SelectorGeometry& g, SelectorPage& p, std::string_view pattern,
+              std::uint8_t attrMask);

@@ -3,22 +3,23 @@
 
 #include <string>
 
-struct SelectorSession;
+struct SelectorGeometry;
+struct SelectorPage;
 
-void drawFrame(const SelectorSession& s);
-void drawHeader(const SelectorSession& s);
+void drawFrame(const SelectorGeometry& g);
+void drawHeader(const SelectorGeometry& g, const SelectorPage& p);
 
 // The path line's text: dir and pattern, or "\x11" and its tail when too long.
-std::string pathLineText(const SelectorSession& s);
+std::string pathLineText(const SelectorGeometry& g, const SelectorPage& p);
 
 // Entry n plainly or highlighted, when it is on the page.
-void drawEntry(const SelectorSession& s, int n);
-void drawCursorEntry(const SelectorSession& s, int n);
-void drawPage(const SelectorSession& s);
+void drawEntry(const SelectorGeometry& g, const SelectorPage& p, int n);
+void drawCursorEntry(const SelectorGeometry& g, const SelectorPage& p, int n);
+void drawPage(const SelectorGeometry& g, const SelectorPage& p);
 
 // firstShown := 1, page from first, current := 1, drawPage.
-void showFirstPage(SelectorSession& s);
+void showFirstPage(const SelectorGeometry& g, SelectorPage& p);
 // The moves of the key loop.
-void moveHighlight(SelectorSession& s, int n);
-void scrollDownRow(SelectorSession& s);
-void scrollUpRow(SelectorSession& s);
+void moveHighlight(const SelectorGeometry& g, SelectorPage& p, int n);
+void scrollDownRow(const SelectorGeometry& g, SelectorPage& p);
+void scrollUpRow(const SelectorGeometry& g, SelectorPage& p);

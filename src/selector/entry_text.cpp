@@ -16,7 +16,7 @@ std::string digits(int value, std::uint8_t width, char fill) {
 
 std::string sizeColumn(const FileEntry& e) {
     // A number of more than 8 digits keeps its first 8: fitRight cuts the end.
-    if (e.attr & 0x10) return screen::fitRight("<DIR>", 8, ' ');
+    if (isDirectory(e.attr)) return screen::fitRight("<DIR>", 8, ' ');
     return digits(e.size, 8, ' ');
 }
 
@@ -48,10 +48,10 @@ std::string timeColumns(std::uint32_t time) {
 
 std::string attributeLetters(std::uint8_t attr) {
     std::string s;
-    s += (attr & 0x01) ? 'R' : ' ';
-    s += (attr & 0x02) ? 'H' : ' ';
-    s += (attr & 0x04) ? 'S' : ' ';
-    s += (attr & 0x20) ? 'A' : ' ';
+    s += (attr & platform::attrReadOnly) ? 'R' : ' ';
+    s += (attr & platform::attrHidden) ? 'H' : ' ';
+    s += (attr & platform::attrSystem) ? 'S' : ' ';
+    s += (attr & platform::attrArchive) ? 'A' : ' ';
     return s;
 }
 

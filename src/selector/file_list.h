@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/bounded_string.h"
+#include "platform/dos_files.h"
 
 struct FileEntry {
     BoundedString<8> name;      // before the first "."; ".." for the parent entry
@@ -26,9 +27,15 @@ struct FileList {
     FileEntry* head = nullptr;
     FileEntry* tail = nullptr;
     std::uint16_t count = 0;
-    std::uint16_t dirCount = 0; // entries whose attribute is exactly 0x10
+    std::uint16_t dirCount = 0; // plain directories (isPlainDirectory)
     std::int32_t totalBytes = 0;
 };
+
+// The directory bit is set, whatever the others say.
+inline bool isDirectory(std::uint8_t attr) { return (attr & platform::attrDirectory) != 0; }
+// The directory bit and no other: the only directories the directory pass lists and
+// dirCount counts (a hidden one, say, is left out).
+inline bool isPlainDirectory(std::uint8_t attr) { return attr == platform::attrDirectory; }
 
 // Allocates an entry in the heap and links it at the tail; the caller has tested for
 // room. Gives nullptr (and changes nothing) when the heap has no room after all.

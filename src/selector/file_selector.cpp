@@ -14,13 +14,13 @@ namespace {
 
 void startSession(SelectorSession& s, std::string_view mask) {
     const FileSelectorOptions& o = selectorOptions();
-    s.mask = mask;
-    s.lowMemory = false;
-    s.zoomed = false;
-    s.longLayout = o.startLong;
-    s.columns = layoutColumns(s.longLayout);
-    s.sortKey = o.startSortKey;
-    s.ascending = o.startAscending == 1;
+    s.page.mask = mask;
+    s.page.lowMemory = false;
+    s.geometry.zoomed = false;
+    s.geometry.longLayout = o.startLong;
+    s.geometry.columns = layoutColumns(s.geometry.longLayout);
+    s.page.sortKey = o.startSortKey;
+    s.page.ascending = o.startAscending == 1;
 }
 
 // Puts the screen (given restoreScreen) and the cursor back and frees what the call held.
@@ -28,10 +28,10 @@ String80 finish(SelectorSession& s, std::uint16_t code) {
     if (selectorOptions().restoreScreen) putScreenCopy(s.screenCopy);
     screen::setCursorPosition(s.savedCursor.column, s.savedCursor.row);
     screen::setCursorShape(s.savedCursor.firstLine, s.savedCursor.lastLine);
-    freeList(s.list);
+    freeList(s.page.list);
     releaseScreenCopy(s.screenCopy);
     s.screenCopy = nullptr;
-    return code == selectorChosen ? s.result : String80();
+    return code == selectorChosen ? s.result.name : String80();
 }
 
 } // namespace
@@ -52,16 +52,16 @@ String80 FileSelector(std::string_view mask, std::uint16_t& code) {
     // Cut to fit, the path would name an ancestor or another directory: refuse instead.
     if (start.value.size() >= std::size_t(String80::capacity))
         return finish(s, code = selectorTooDeep);
-    s.startDir = start.value;
+    s.page.startDir = start.value;
 
     code = selectorChosen;
-    splitMask(s);
-    computeGeometry(s);
-    s.savedRowBottom = s.rowBottom;
-    loadDirectory(s);
-    if (s.lowMemory) return finish(s, code = selectorNoMemory);
+    splitMask(s.page);
+    computeGeometry(s.geometry);
+    s.geometry.savedRowBottom = s.geometry.rowBottom;
+    loadDirectory(s.geometry, s.page);
+    if (s.page.lowMemory) return finish(s, code = selectorNoMemory);
 
     runKeyLoop(s);
-    code = s.code;
+    code = s.result.code;
     return finish(s, code);
 }

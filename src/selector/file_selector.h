@@ -17,5 +17,5 @@ enum : std::uint16_t {
 };
 
 // Shows the mask's directory in a box, lets the user choose, and puts screen and cursor
-// back. The name is meaningful only with code 0.
+// back. The name is meaningful only with selectorChosen.
 String80 FileSelector(std::string_view mask, std::uint16_t& code);

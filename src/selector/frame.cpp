@@ -21,39 +21,39 @@ Junction junctionOf(int frameStyle) {
     return frameStyle >= 0 && frameStyle <= 9 ? junctions[frameStyle % 5] : junctions[0];
 }
 
-void drawShadow(const SelectorSession& s) {
+void drawShadow(const SelectorGeometry& g) {
     std::uint8_t shadow = screen::shadowAttribute();
-    for (int row = s.rowTop + 1; row <= s.rowBottom + 1; ++row)
-        screen::putText(s.colRight + 1, row, shadow, "\xDB");
-    screen::putText(s.colLeft + 1, s.rowBottom + 1, shadow,
-                    screen::fillString(std::uint8_t(s.colRight - s.colLeft), '\xDB'));
+    for (int row = g.rowTop + 1; row <= g.rowBottom + 1; ++row)
+        screen::putText(g.colRight + 1, row, shadow, "\xDB");
+    screen::putText(g.colLeft + 1, g.rowBottom + 1, shadow,
+                    screen::fillString(std::uint8_t(g.colRight - g.colLeft), '\xDB'));
 }
 
-void drawHeaderRule(const SelectorSession& s, const FileSelectorOptions& o) {
-    screen::drawRule(s.colLeft + 1, s.colRight - 1, s.rowList, o.frameFg, o.frameBg, o.frameStyle);
+void drawHeaderRule(const SelectorGeometry& g, const FileSelectorOptions& o) {
+    screen::drawRule(g.colLeft + 1, g.colRight - 1, g.rowList, o.frameFg, o.frameBg, o.frameStyle);
     Junction j = junctionOf(o.frameStyle);
-    screen::putTextColored(s.colLeft, s.rowList, o.frameFg, o.frameBg, std::string(1, j.left));
-    screen::putTextColored(s.colRight, s.rowList, o.frameFg, o.frameBg, std::string(1, j.right));
+    screen::putTextColored(g.colLeft, g.rowList, o.frameFg, o.frameBg, std::string(1, j.left));
+    screen::putTextColored(g.colRight, g.rowList, o.frameFg, o.frameBg, std::string(1, j.right));
 }
 
 } // namespace
 
-void drawFrame(const SelectorSession& s) {
+void drawFrame(const SelectorGeometry& g) {
     const FileSelectorOptions& o = selectorOptions();
-    bool header = hasHeader(s);
+    bool header = hasHeader(g);
     if (header) {
-        screen::blankArea(s.colLeft, s.rowTop, s.colRight, s.rowList - 1, o.frameFg, o.frameBg);
-        screen::blankArea(s.colLeft, s.rowList, s.colRight, s.rowBottom, o.fileFg, o.listBg);
+        screen::blankArea(g.colLeft, g.rowTop, g.colRight, g.rowList - 1, o.frameFg, o.frameBg);
+        screen::blankArea(g.colLeft, g.rowList, g.colRight, g.rowBottom, o.fileFg, o.listBg);
     } else {
-        screen::blankArea(s.colLeft, s.rowTop, s.colRight, s.rowBottom, o.fileFg, o.listBg);
+        screen::blankArea(g.colLeft, g.rowTop, g.colRight, g.rowBottom, o.fileFg, o.listBg);
     }
     if (o.frameStyle >= 5 && o.frameStyle <= 9) {
-        screen::drawBorder(s.colLeft, s.rowTop, s.colRight, s.rowBottom, o.frameFg, o.frameBg,
+        screen::drawBorder(g.colLeft, g.rowTop, g.colRight, g.rowBottom, o.frameFg, o.frameBg,
                            std::uint16_t(o.frameStyle - 5));
-        if (s.colRight < 80 && s.rowBottom < screen::screenRows()) drawShadow(s);
+        if (g.colRight < 80 && g.rowBottom < screen::screenRows()) drawShadow(g);
     } else {
-        screen::drawBorder(s.colLeft, s.rowTop, s.colRight, s.rowBottom, o.frameFg, o.frameBg,
+        screen::drawBorder(g.colLeft, g.rowTop, g.colRight, g.rowBottom, o.frameFg, o.frameBg,
                            o.frameStyle);
     }
-    if (header) drawHeaderRule(s, o);
+    if (header) drawHeaderRule(g, o);
 }

@@ -14,7 +14,7 @@ int layoutColumns(bool longLayout) {
 
 namespace {
 
-int boxWidth(const SelectorSession& s) { return s.longLayout ? 54 : s.columns * 14 + 1; }
+int boxWidth(const SelectorGeometry& g) { return g.longLayout ? 54 : g.columns * 14 + 1; }
 
 int leftColumn(int preferred, int width) {
     if (preferred < 1 || preferred > 80) return (80 - width) / 2;
@@ -23,41 +23,47 @@ int leftColumn(int preferred, int width) {
 
 } // namespace
 
-void computeGeometry(SelectorSession& s) {
+void computeGeometry(SelectorGeometry& g) {
     const FileSelectorOptions& o = selectorOptions();
     int rows = screen::screenRows();
-    int width = boxWidth(s);
-    s.colLeft = leftColumn(o.preferredLeft, width);
-    s.colRight = s.colLeft + width;
-    s.pageRows = (o.preferredRows >= 1 && o.preferredRows <= 23) ? o.preferredRows : 8;
-    s.rowTop = (o.preferredTop >= 1 && o.preferredTop <= rows - 2) ? o.preferredTop : 5;
-    bool header = o.showHeader && s.rowTop + 4 < rows - 2;
-    s.rowList = header ? s.rowTop + 4 : s.rowTop;
-    s.rowBottom = s.rowList + s.pageRows + 1;
-    if (s.rowBottom > rows) {
-        s.rowBottom = rows;
-        s.rowList = rows - s.pageRows - 1;
-        s.rowTop = header ? s.rowList - 4 : s.rowList;
+    int width = boxWidth(g);
+    g.colLeft = leftColumn(o.preferredLeft, width);
+    g.colRight = g.colLeft + width;
+    g.pageRows = (o.preferredRows >= 1 && o.preferredRows <= 23) ? o.preferredRows : 8;
+    g.rowTop = (o.preferredTop >= 1 && o.preferredTop <= rows - 2) ? o.preferredTop : 5;
+    bool header = o.showHeader && g.rowTop + 4 < rows - 2;
+    g.rowList = header ? g.rowTop + 4 : g.rowTop;
+    g.rowBottom = g.rowList + g.pageRows + 1;
+    if (g.rowBottom > rows) {
+        g.rowBottom = rows;
+        g.rowList = rows - g.pageRows - 1;
+        g.rowTop = header ? g.rowList - 4 : g.rowList;
     }
 }
 
-bool inFirstRow(const SelectorSession& s) { return s.current <= s.columns; }
-bool inLastRow(const SelectorSession& s) { return s.current + s.columns > s.list.count; }
-bool atRowStart(const SelectorSession& s) { return s.columns == 1 || s.current % s.columns == 1; }
-bool atRowEnd(const SelectorSession& s) { return s.current % s.columns == 0; }
-
-int rowStartOf(const SelectorSession& s, int n) { return n - ((n - 1) % s.columns); }
-int pageSize(const SelectorSession& s) { return s.pageRows * s.columns; }
-
-void pageFromFirst(SelectorSession& s) {
-    s.lastShown = std::min(s.firstShown + pageSize(s) - 1, int(s.list.count));
+bool inFirstRow(const SelectorGeometry& g, const SelectorPage& p) { return p.current <= g.columns; }
+bool inLastRow(const SelectorGeometry& g, const SelectorPage& p) {
+    return p.current + g.columns > p.list.count;
+}
+bool atRowStart(const SelectorGeometry& g, const SelectorPage& p) {
+    return g.columns == 1 || p.current % g.columns == 1;
+}
+bool atRowEnd(const SelectorGeometry& g, const SelectorPage& p) {
+    return p.current % g.columns == 0;
 }
 
-void lastPage(SelectorSession& s) {
-    s.lastShown = s.list.count;
-    s.firstShown = rowStartOf(s, s.list.count) - (s.pageRows - 1) * s.columns;
+int rowStartOf(const SelectorGeometry& g, int n) { return n - ((n - 1) % g.columns); }
+int pageSize(const SelectorGeometry& g) { return g.pageRows * g.columns; }
+
+void pageFromFirst(const SelectorGeometry& g, SelectorPage& p) {
+    p.lastShown = std::min(p.firstShown + pageSize(g) - 1, int(p.list.count));
 }
 
-bool hasHeader(const SelectorSession& s) { return s.rowList != s.rowTop; }
+void lastPage(const SelectorGeometry& g, SelectorPage& p) {
+    p.lastShown = p.list.count;
+    p.firstShown = rowStartOf(g, p.list.count) - (g.pageRows - 1) * g.columns;
+}
 
-int popUpLeft(const SelectorSession& s) { return s.colLeft + 55 <= 80 ? s.colLeft : 11; }
+bool hasHeader(const SelectorGeometry& g) { return g.rowList != g.rowTop; }
+
+int popUpLeft(const SelectorGeometry& g) { return g.colLeft + 55 <= 80 ? g.colLeft : 11; }

@@ -36,11 +36,11 @@ constexpr HelpLine directoryLines[] = {
 
 constexpr std::string_view sortKeyWords[] = {" DOS", " NAME", " EXT", " SIZE", " TIME"};
 
-std::string currentLine(const SelectorSession& s) {
+std::string currentLine(const SelectorGeometry& g, const SelectorPage& p) {
     std::string line = " Current: ";
-    if (s.sortKey >= 1 && s.sortKey <= 5) line += sortKeyWords[s.sortKey - 1];
-    line += s.ascending ? " in ASCENDING order" : " in DESCENDING order";
-    line += s.zoomed ? " (Zoomed) " : " (not zoomed) ";
+    if (p.sortKey >= 1 && p.sortKey <= 5) line += sortKeyWords[p.sortKey - 1];
+    line += p.ascending ? " in ASCENDING order" : " in DESCENDING order";
+    line += g.zoomed ? " (Zoomed) " : " (not zoomed) ";
     return line;
 }
 
@@ -53,14 +53,14 @@ void putHelpLine(int left, int top, const HelpLine& line) {
 
 } // namespace
 
-void drawHelpPanel(const SelectorSession& s) {
+void drawHelpPanel(const SelectorGeometry& g, const SelectorPage& p) {
     const FileSelectorOptions& o = selectorOptions();
     int rows = screen::screenRows();
-    int h = popUpLeft(s);
-    int v = s.rowTop + panelHeight <= rows ? s.rowTop : (rows - panelHeight) / 2 - 1;
+    int h = popUpLeft(g);
+    int v = g.rowTop + panelHeight <= rows ? g.rowTop : (rows - panelHeight) / 2 - 1;
     int right = h + panelWidth; // the centred texts span h .. h + 55
     screen::drawPanel(h, v, h + panelWidth - 1, v + panelHeight - 1, o.frameFg, o.frameBg, 1);
-    screen::putTextCentered(h, right, v + 13, o.keyFg, o.frameBg, currentLine(s));
+    screen::putTextCentered(h, right, v + 13, o.keyFg, o.frameBg, currentLine(g, p));
     if (o.allowSorting) {
         for (const HelpLine& line : sortLines)
             putHelpLine(h, v, line);
@@ -75,10 +75,10 @@ void drawHelpPanel(const SelectorSession& s) {
                             " press any key ... ");
 }
 
-void helpPanel(const SelectorSession& s) {
+void helpPanel(const SelectorGeometry& g, const SelectorPage& p) {
     std::uint16_t* copy = takeScreenCopy();
     if (!copy) return;
-    drawHelpPanel(s);
+    drawHelpPanel(g, p);
     screen::waitInput();
     putScreenCopy(copy);
     releaseScreenCopy(copy);

@@ -7,6 +7,7 @@
 #include "screen/screenkit.h"
 #include "selector/boxes.h"
 #include "selector/drawing.h"
+#include "selector/file_selector.h"
 #include "selector/geometry.h"
 #include "selector/help_panel.h"
 #include "selector/key_moves.h"
@@ -21,7 +22,7 @@ namespace {
 
 struct SortChoice {
     std::uint8_t code;
-    std::uint8_t key;
+    SortKey key;
 };
 
 constexpr SortChoice sortChoices[] = {
@@ -29,35 +30,35 @@ constexpr SortChoice sortChoices[] = {
     {screen::keyAltS, sortSize}, {screen::keyAltT, sortTime},
 };
 
-bool chooseSortKey(SelectorSession& s, std::uint8_t code) {
+bool chooseSortKey(const SelectorGeometry& g, SelectorPage& p, std::uint8_t code) {
     for (const SortChoice& choice : sortChoices) {
         if (choice.code != code) continue;
-        if (selectorOptions().allowSorting && choice.key != s.sortKey) {
-            s.sortKey = choice.key;
-            resortAndShow(s);
+        if (selectorOptions().allowSorting && choice.key != p.sortKey) {
+            p.sortKey = choice.key;
+            resortAndShow(g, p);
         }
         return true;
     }
     return false;
 }
 
-void flipOrder(SelectorSession& s) {
-    s.ascending = !s.ascending;
-    s.firstShown = 1;
-    s.current = 1;
-    pageFromFirst(s);
-    drawPage(s);
+void flipOrder(const SelectorGeometry& g, SelectorPage& p) {
+    p.ascending = !p.ascending;
+    p.firstShown = 1;
+    p.current = 1;
+    pageFromFirst(g, p);
+    drawPage(g, p);
 }
 
-void backUp(SelectorSession& s) {
-    s.dir = parentDirectory(s.dir);
-    loadDirectory(s);
+void backUp(const SelectorGeometry& g, SelectorPage& p) {
+    p.dir = parentDirectory(p.dir);
+    loadDirectory(g, p);
 }
 
-void leave(SelectorSession& s) {
-    s.result.clear();
-    s.code = 1;
-    s.loopEnded = true;
+void leave(SelectorResult& r) {
+    r.name.clear();
+    r.code = selectorEscaped;
+    r.loopEnded = true;
 }
 
 std::uint8_t upperCode(std::uint8_t code) {
@@ -66,49 +67,51 @@ std::uint8_t upperCode(std::uint8_t code) {
 
 void actOn(SelectorSession& s, std::uint8_t code) {
     const FileSelectorOptions& o = selectorOptions();
-    if (moveByKey(s, code) || chooseSortKey(s, code)) return;
+    SelectorGeometry& g = s.geometry;
+    SelectorPage& p = s.page;
+    if (moveByKey(g, p, code) || chooseSortKey(g, p, code)) return;
     switch (code) {
     case ' ':
-        if (o.allowLayoutToggle) toggleLayout(s);
+        if (o.allowLayoutToggle) toggleLayout(g, p, s.screenCopy);
         return;
     case screen::keyAltZ:
-        if (o.allowZoom) toggleZoom(s);
+        if (o.allowZoom) toggleZoom(g, p, s.screenCopy);
         return;
     case screen::keyAltO:
-        if (o.allowSorting) flipOrder(s);
+        if (o.allowSorting) flipOrder(g, p);
         return;
     case screen::keyF1:
-        if (o.allowHelp) helpPanel(s);
+        if (o.allowHelp) helpPanel(g, p);
         return;
     case screen::keyAltB:
         // Never above a root such as C:\.
-        if (o.showDirectories && s.dir.size() > 3) backUp(s);
+        if (o.showDirectories && p.dir.size() > 3) backUp(g, p);
         return;
     case screen::keyAltC:
-        if (o.showDirectories) directoryBox(s);
+        if (o.showDirectories) directoryBox(g, p);
         return;
     case '\r':
-    case screen::keyLeftButton: chooseEntry(s); return;
+    case screen::keyLeftButton: chooseEntry(g, p, s.result); return;
     case 27:
     case screen::keyRightButton:
-        if (o.allowEscape) leave(s);
+        if (o.allowEscape) leave(s.result);
         return;
     default:
-        if (code >= '!' && code <= '~' && o.allowTyping) typedName(s, char(code));
+        if (code >= '!' && code <= '~' && o.allowTyping) typedName(g, p, s.result, char(code));
         return;
     }
 }
 
 } // namespace
 
-void resortAndShow(SelectorSession& s) {
+void resortAndShow(const SelectorGeometry& g, SelectorPage& p) {
     const FileSelectorOptions& o = selectorOptions();
-    screen::blankArea(s.colLeft + 1, s.rowList + 1, s.colRight - 1, s.rowBottom - 1, o.fileFg,
+    screen::blankArea(g.colLeft + 1, g.rowList + 1, g.colRight - 1, g.rowBottom - 1, o.fileFg,
                       o.listBg);
-    screen::putTextColored(s.colLeft + 2, s.rowList + 1, std::uint8_t(o.fileFg + 128), o.listBg,
+    screen::putTextColored(g.colLeft + 2, g.rowList + 1, std::uint8_t(o.fileFg + 128), o.listBg,
                            "Sorting files");
-    sortList(s.list, s.sortKey);
-    showFirstPage(s);
+    sortList(p.list, p.sortKey);
+    showFirstPage(g, p);
 }
 
 // A directory whose path would not fit the selector's strings is not entered: cut, its
@@ -119,36 +122,36 @@ void refuseEntering() {
     platform::noSound();
 }
 
-void chooseEntry(SelectorSession& s) {
-    const FileEntry* e = entryAt(s.list, s.ascending, s.current);
+void chooseEntry(const SelectorGeometry& g, SelectorPage& p, SelectorResult& r) {
+    const FileEntry* e = entryAt(p.list, p.ascending, p.current);
     if (!e) return;
     std::string name = entryName(*e);
     // The entry's own path, uncut; the layer is told which of the entries of its DOS
     // name was chosen, so that the path leads to that one.
-    std::string path = s.dir.str() + name;
+    std::string path = p.dir.str() + name;
     if (name != "..") platform::rememberEntry(path, e->namesake);
-    if (e->attr & 0x10) {
+    if (isDirectory(e->attr)) {
         if (name == "..") {
-            s.dir = parentDirectory(s.dir);
+            p.dir = parentDirectory(p.dir);
         } else if (path.size() + 1 > std::size_t(String80::capacity)) {
             return refuseEntering();
         } else {
-            s.dir = withBackslash(path);
+            p.dir = withBackslash(path);
         }
-        if (!selectorOptions().selectDirectories) return loadDirectory(s);
-        s.result = withoutBackslash(s.dir);
+        if (!selectorOptions().selectDirectories) return loadDirectory(g, p);
+        r.name = withoutBackslash(p.dir);
     } else {
-        s.result = path;
+        r.name = path;
     }
-    s.code = 0;
-    s.loopEnded = true;
+    r.code = selectorChosen;
+    r.loopEnded = true;
 }
 
 void runKeyLoop(SelectorSession& s) {
-    s.loopEnded = false;
-    if (s.list.count == 0) noFilesBox(s);
-    while (!s.loopEnded) {
+    s.result.loopEnded = false;
+    if (s.page.list.count == 0) noFilesBox(s.geometry, s.page, s.result);
+    while (!s.result.loopEnded) {
         actOn(s, upperCode(screen::waitInput()));
-        if (!s.loopEnded && s.list.count == 0) noFilesBox(s);
+        if (!s.result.loopEnded && s.page.list.count == 0) noFilesBox(s.geometry, s.page, s.result);
     }
 }

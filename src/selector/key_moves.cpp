@@ -9,114 +9,114 @@
 
 namespace {
 
-int count(const SelectorSession& s) { return s.list.count; }
+int count(const SelectorPage& p) { return p.list.count; }
 
-void down(SelectorSession& s) {
-    if (inLastRow(s)) return;
-    int n = s.current + s.columns;
-    if (n <= s.lastShown) return moveHighlight(s, n);
-    s.current = n;
-    scrollDownRow(s);
+void down(const SelectorGeometry& g, SelectorPage& p) {
+    if (inLastRow(g, p)) return;
+    int n = p.current + g.columns;
+    if (n <= p.lastShown) return moveHighlight(g, p, n);
+    p.current = n;
+    scrollDownRow(g, p);
 }
 
-void up(SelectorSession& s) {
-    if (inFirstRow(s)) return;
-    int n = s.current - s.columns;
-    if (n >= s.firstShown) return moveHighlight(s, n);
-    s.current = n;
-    scrollUpRow(s);
+void up(const SelectorGeometry& g, SelectorPage& p) {
+    if (inFirstRow(g, p)) return;
+    int n = p.current - g.columns;
+    if (n >= p.firstShown) return moveHighlight(g, p, n);
+    p.current = n;
+    scrollUpRow(g, p);
 }
 
-void right(SelectorSession& s) {
-    if (s.current >= count(s)) return;
-    int n = s.current + 1;
-    if (n <= s.lastShown) return moveHighlight(s, n);
-    s.current = n;
-    scrollDownRow(s);
+void right(const SelectorGeometry& g, SelectorPage& p) {
+    if (p.current >= count(p)) return;
+    int n = p.current + 1;
+    if (n <= p.lastShown) return moveHighlight(g, p, n);
+    p.current = n;
+    scrollDownRow(g, p);
 }
 
-void left(SelectorSession& s) {
-    if (s.current <= 1) return;
-    int n = s.current - 1;
-    if (n >= s.firstShown) return moveHighlight(s, n);
-    s.current = n;
-    scrollUpRow(s);
+void left(const SelectorGeometry& g, SelectorPage& p) {
+    if (p.current <= 1) return;
+    int n = p.current - 1;
+    if (n >= p.firstShown) return moveHighlight(g, p, n);
+    p.current = n;
+    scrollUpRow(g, p);
 }
 
-void mouseRight(SelectorSession& s) {
-    if (s.longLayout || atRowEnd(s) || s.current >= s.lastShown) return;
-    moveHighlight(s, s.current + 1);
+void mouseRight(const SelectorGeometry& g, SelectorPage& p) {
+    if (g.longLayout || atRowEnd(g, p) || p.current >= p.lastShown) return;
+    moveHighlight(g, p, p.current + 1);
 }
 
-void mouseLeft(SelectorSession& s) {
-    if (s.longLayout || atRowStart(s)) return;
-    moveHighlight(s, s.current - 1);
+void mouseLeft(const SelectorGeometry& g, SelectorPage& p) {
+    if (g.longLayout || atRowStart(g, p)) return;
+    moveHighlight(g, p, p.current - 1);
 }
 
-void toFirst(SelectorSession& s) {
-    if (s.firstShown == 1)
-        moveHighlight(s, 1);
+void toFirst(const SelectorGeometry& g, SelectorPage& p) {
+    if (p.firstShown == 1)
+        moveHighlight(g, p, 1);
     else
-        showFirstPage(s);
+        showFirstPage(g, p);
 }
 
-void toLast(SelectorSession& s) {
-    if (count(s) <= s.lastShown) return moveHighlight(s, count(s));
-    lastPage(s);
-    s.current = count(s);
-    drawPage(s);
+void toLast(const SelectorGeometry& g, SelectorPage& p) {
+    if (count(p) <= p.lastShown) return moveHighlight(g, p, count(p));
+    lastPage(g, p);
+    p.current = count(p);
+    drawPage(g, p);
 }
 
-void home(SelectorSession& s) {
-    if (s.longLayout) return toFirst(s);
-    if (!atRowStart(s)) moveHighlight(s, rowStartOf(s, s.current));
+void home(const SelectorGeometry& g, SelectorPage& p) {
+    if (g.longLayout) return toFirst(g, p);
+    if (!atRowStart(g, p)) moveHighlight(g, p, rowStartOf(g, p.current));
 }
 
-void end(SelectorSession& s) {
-    if (s.longLayout) return toLast(s);
-    if (atRowEnd(s)) return;
-    moveHighlight(s, std::min(s.current + s.columns - s.current % s.columns, s.lastShown));
+void end(const SelectorGeometry& g, SelectorPage& p) {
+    if (g.longLayout) return toLast(g, p);
+    if (atRowEnd(g, p)) return;
+    moveHighlight(g, p, std::min(p.current + g.columns - p.current % g.columns, p.lastShown));
 }
 
-void ctrlHome(SelectorSession& s) {
-    if (s.current > 1) toFirst(s);
+void ctrlHome(const SelectorGeometry& g, SelectorPage& p) {
+    if (p.current > 1) toFirst(g, p);
 }
 
-void ctrlEnd(SelectorSession& s) {
-    if (s.current < count(s)) toLast(s);
+void ctrlEnd(const SelectorGeometry& g, SelectorPage& p) {
+    if (p.current < count(p)) toLast(g, p);
 }
 
-void pageUp(SelectorSession& s) {
-    if (s.current <= 1) return;
-    int page = pageSize(s);
-    if (s.firstShown > 1) s.firstShown = std::max(s.firstShown - page, 1);
-    pageFromFirst(s);
-    s.current = std::max(s.current - page, 1);
-    drawPage(s);
+void pageUp(const SelectorGeometry& g, SelectorPage& p) {
+    if (p.current <= 1) return;
+    int page = pageSize(g);
+    if (p.firstShown > 1) p.firstShown = std::max(p.firstShown - page, 1);
+    pageFromFirst(g, p);
+    p.current = std::max(p.current - page, 1);
+    drawPage(g, p);
 }
 
-void pageDown(SelectorSession& s) {
-    if (s.current >= count(s)) return;
-    if (s.lastShown == count(s)) return moveHighlight(s, s.lastShown);
-    int page = pageSize(s);
-    s.firstShown += page;
-    s.lastShown += page;
-    s.current += page;
-    if (s.lastShown > count(s)) {
-        lastPage(s);
-        if (s.current < s.firstShown) {
-            while (s.current < s.firstShown)
-                s.current += s.columns;
-        } else if (s.current > s.lastShown) {
-            s.current = s.lastShown;
+void pageDown(const SelectorGeometry& g, SelectorPage& p) {
+    if (p.current >= count(p)) return;
+    if (p.lastShown == count(p)) return moveHighlight(g, p, p.lastShown);
+    int page = pageSize(g);
+    p.firstShown += page;
+    p.lastShown += page;
+    p.current += page;
+    if (p.lastShown > count(p)) {
+        lastPage(g, p);
+        if (p.current < p.firstShown) {
+            while (p.current < p.firstShown)
+                p.current += g.columns;
+        } else if (p.current > p.lastShown) {
+            p.current = p.lastShown;
         }
     }
-    drawPage(s);
+    drawPage(g, p);
 }
 
 struct MoveKey {
     std::uint8_t code;
-    void (*action)(SelectorSession&);
+    void (*action)(const SelectorGeometry&, SelectorPage&);
 };
 
 constexpr MoveKey moveKeys[] = {
@@ -138,10 +138,10 @@ constexpr MoveKey moveKeys[] = {
 
 } // namespace
 
-bool moveByKey(SelectorSession& s, std::uint8_t code) {
+bool moveByKey(const SelectorGeometry& g, SelectorPage& p, std::uint8_t code) {
     for (const MoveKey& key : moveKeys) {
         if (key.code != code) continue;
-        key.action(s);
+        key.action(g, p);
         return true;
     }
     return false;

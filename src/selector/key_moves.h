@@ -3,7 +3,8 @@
 
 #include <cstdint>
 
-struct SelectorSession;
+struct SelectorGeometry;
+struct SelectorPage;
 
 // Acts on a movement key or mouse movement; false when the code is not one of them.
-bool moveByKey(SelectorSession& s, std::uint8_t code);
+bool moveByKey(const SelectorGeometry& g, SelectorPage& p, std::uint8_t code);

@@ -12,56 +12,56 @@
 namespace {
 
 // The screen copy taken at the start removes the box.
-void eraseBox(const SelectorSession& s) { putScreenCopy(s.screenCopy); }
+void eraseBox(const std::uint16_t* screenCopy) { putScreenCopy(screenCopy); }
 
-void redrawBox(const SelectorSession& s) {
-    drawFrame(s);
-    drawHeader(s);
-    drawPage(s);
+void redrawBox(const SelectorGeometry& g, const SelectorPage& p) {
+    drawFrame(g);
+    drawHeader(g, p);
+    drawPage(g, p);
 }
 
-void lengthenTo(SelectorSession& s, int bottomRow) {
-    s.rowBottom = bottomRow;
-    s.pageRows = s.rowBottom - s.rowList - 1;
+void lengthenTo(SelectorGeometry& g, int bottomRow) {
+    g.rowBottom = bottomRow;
+    g.pageRows = g.rowBottom - g.rowList - 1;
 }
 
 // Tries the pages 1, 1 + P, 1 + 2P, ... until one holds current; a page that runs past
 // the end is moved back by whole rows so that it ends with the last entry's row.
-void pageHoldingCurrent(SelectorSession& s) {
-    int page = pageSize(s);
-    int count = s.list.count;
-    for (s.firstShown = 1;; s.firstShown += page) {
-        if (s.firstShown + page - 1 > count) {
-            lastPage(s);
-            s.firstShown = std::max(s.firstShown, 1);
+void pageHoldingCurrent(const SelectorGeometry& g, SelectorPage& p) {
+    int page = pageSize(g);
+    int count = p.list.count;
+    for (p.firstShown = 1;; p.firstShown += page) {
+        if (p.firstShown + page - 1 > count) {
+            lastPage(g, p);
+            p.firstShown = std::max(p.firstShown, 1);
             return;
         }
-        pageFromFirst(s);
-        if (s.current <= s.lastShown) return;
+        pageFromFirst(g, p);
+        if (p.current <= p.lastShown) return;
     }
 }
 
 } // namespace
 
-void toggleLayout(SelectorSession& s) {
-    s.longLayout = !s.longLayout;
-    s.columns = layoutColumns(s.longLayout);
-    eraseBox(s);
-    computeGeometry(s);
-    if (s.zoomed) lengthenTo(s, selectorOptions().zoomBottomRow);
-    pageHoldingCurrent(s);
-    redrawBox(s);
+void toggleLayout(SelectorGeometry& g, SelectorPage& p, const std::uint16_t* screenCopy) {
+    g.longLayout = !g.longLayout;
+    g.columns = layoutColumns(g.longLayout);
+    eraseBox(screenCopy);
+    computeGeometry(g);
+    if (g.zoomed) lengthenTo(g, selectorOptions().zoomBottomRow);
+    pageHoldingCurrent(g, p);
+    redrawBox(g, p);
 }
 
-void toggleZoom(SelectorSession& s) {
+void toggleZoom(SelectorGeometry& g, SelectorPage& p, const std::uint16_t* screenCopy) {
     int zoomBottom = selectorOptions().zoomBottomRow;
-    bool fits = zoomBottom > s.rowBottom && zoomBottom <= screen::screenRows();
-    if (!s.zoomed && !fits) return;
-    eraseBox(s);
-    s.zoomed = !s.zoomed;
-    lengthenTo(s, s.zoomed ? zoomBottom : s.savedRowBottom);
-    pageFromFirst(s);
+    bool fits = zoomBottom > g.rowBottom && zoomBottom <= screen::screenRows();
+    if (!g.zoomed && !fits) return;
+    eraseBox(screenCopy);
+    g.zoomed = !g.zoomed;
+    lengthenTo(g, g.zoomed ? zoomBottom : g.savedRowBottom);
+    pageFromFirst(g, p);
     // Only a shorter page can leave the highlight below it.
-    if (s.current > s.lastShown) s.current = s.lastShown;
-    redrawBox(s);
+    if (p.current > p.lastShown) p.current = p.lastShown;
+    redrawBox(g, p);
 }

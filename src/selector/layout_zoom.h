@@ -2,7 +2,10 @@
 // erase the box with the screen copy taken at the start and draw it afresh.
 #pragma once
 
-struct SelectorSession;
+#include <cstdint>
 
-void toggleLayout(SelectorSession& s);
-void toggleZoom(SelectorSession& s);
+struct SelectorGeometry;
+struct SelectorPage;
+
+void toggleLayout(SelectorGeometry& g, SelectorPage& p, const std::uint16_t* screenCopy);
+void toggleZoom(SelectorGeometry& g, SelectorPage& p, const std::uint16_t* screenCopy);

@@ -7,17 +7,17 @@
 #include "selector/session.h"
 #include "selector/sort.h"
 
-void loadDirectory(SelectorSession& s) {
-    freeList(s.list);
-    drawFrame(s);
-    readDirectory(s);
-    drawHeader(s);
+void loadDirectory(const SelectorGeometry& g, SelectorPage& p) {
+    freeList(p.list);
+    drawFrame(g);
+    readDirectory(g, p);
+    drawHeader(g, p);
     // In DOS order the list is already in reading order.
-    if (s.sortKey != sortDos) sortList(s.list, s.sortKey);
-    if (s.list.count == 0) {
+    if (p.sortKey != sortDos) sortList(p.list, p.sortKey);
+    if (p.list.count == 0) {
         const FileSelectorOptions& o = selectorOptions();
-        screen::putTextColored(s.colLeft + 2, s.rowList + 1, o.fileFg, o.listBg, "No files ... ");
+        screen::putTextColored(g.colLeft + 2, g.rowList + 1, o.fileFg, o.listBg, "No files ... ");
         return;
     }
-    showFirstPage(s);
+    showFirstPage(g, p);
 }

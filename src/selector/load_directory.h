@@ -1,7 +1,8 @@
 // Showing dir with pattern afresh: frame, reading, header, sort and the first page.
 #pragma once
 
-struct SelectorSession;
+struct SelectorGeometry;
+struct SelectorPage;
 
 // Empties the list and reloads it; zoom and layout stay as they were.
-void loadDirectory(SelectorSession& s);
+void loadDirectory(const SelectorGeometry& g, SelectorPage& p);

@@ -4,12 +4,17 @@
 
 #include <cstdint>
 
+#include "platform/dos_files.h"
+#include "selector/sort.h"
+
 struct FileSelectorOptions {
     std::int16_t preferredLeft = 0; // outside 1..80 centres the box
     std::int16_t preferredTop = 0;  // outside 1..(rows - 2) row 5 is used
     std::int16_t preferredRows = 0; // outside 1..23 gives 8
-    std::uint8_t attrMask = 0x31;   // only the bits 0x37 take part
-    std::uint8_t frameStyle = 1;    // 0..4; 5..9 is style 0..4 with a shadow
+    // Search attributes; the volume-label bit takes no part.
+    std::uint8_t attrMask =
+        platform::attrReadOnly | platform::attrDirectory | platform::attrArchive;
+    std::uint8_t frameStyle = 1; // 0..4; 5..9 is style 0..4 with a shadow
     bool allowEscape = true;
     bool startLong = true;
     std::uint8_t shortColumns = 5;
@@ -20,7 +25,7 @@ struct FileSelectorOptions {
     bool allowZoom = true;
     std::int16_t zoomBottomRow = 25;
     bool allowSorting = true;
-    std::uint8_t startSortKey = 1;   // SortKey: 1 DOS order
+    SortKey startSortKey = sortDos;
     std::uint8_t startAscending = 1; // 1 ascending, anything else descending
     bool showDirectories = true;
     bool selectDirectories = false;

@@ -8,56 +8,60 @@
 namespace {
 
 // One walk to the entry; a directory takes dirFg unless it is the highlight.
-void putEntry(const SelectorSession& s, int n, bool highlighted) {
-    if (n < s.firstShown || n > s.lastShown || n < 1 || n > s.list.count) return;
+void putEntry(const SelectorGeometry& g, const SelectorPage& p, int n, bool highlighted) {
+    if (n < p.firstShown || n > p.lastShown || n < 1 || n > p.list.count) return;
     const FileSelectorOptions& o = selectorOptions();
-    const FileEntry* e = entryAt(s.list, s.ascending, n);
-    std::uint8_t foreground = highlighted ? o.cursorFg : (e->attr & 0x10) ? o.dirFg : o.fileFg;
+    const FileEntry* e = entryAt(p.list, p.ascending, n);
+    std::uint8_t foreground = highlighted ? o.cursorFg : isDirectory(e->attr) ? o.dirFg : o.fileFg;
     std::uint8_t background = highlighted ? o.cursorBg : o.listBg;
-    int offset = n - s.firstShown;
-    int row = s.rowList + 1 + offset / s.columns;
-    int column = s.colLeft + 1 + (offset % s.columns) * 14;
+    int offset = n - p.firstShown;
+    int row = g.rowList + 1 + offset / g.columns;
+    int column = g.colLeft + 1 + (offset % g.columns) * 14;
     screen::putTextColored(column, row, foreground, background,
-                           " " + entryText(*e, s.longLayout) + " ");
+                           " " + entryText(*e, g.longLayout) + " ");
 }
 
 } // namespace
 
-void drawEntry(const SelectorSession& s, int n) { putEntry(s, n, false); }
+void drawEntry(const SelectorGeometry& g, const SelectorPage& p, int n) {
+    putEntry(g, p, n, false);
+}
 
-void drawCursorEntry(const SelectorSession& s, int n) { putEntry(s, n, true); }
+void drawCursorEntry(const SelectorGeometry& g, const SelectorPage& p, int n) {
+    putEntry(g, p, n, true);
+}
 
-void drawPage(const SelectorSession& s) {
+void drawPage(const SelectorGeometry& g, const SelectorPage& p) {
     const FileSelectorOptions& o = selectorOptions();
-    if (s.columns > 1 && s.lastShown == s.list.count)
-        screen::blankArea(s.colLeft + 1, s.rowBottom - 1, s.colRight - 1, s.rowBottom - 1, o.fileFg,
+    if (g.columns > 1 && p.lastShown == p.list.count)
+        screen::blankArea(g.colLeft + 1, g.rowBottom - 1, g.colRight - 1, g.rowBottom - 1, o.fileFg,
                           o.listBg);
-    for (int n = s.firstShown; n <= s.lastShown && n <= s.list.count; ++n)
-        if (n != s.current) drawEntry(s, n);
-    drawCursorEntry(s, s.current);
+    for (int n = p.firstShown; n <= p.lastShown && n <= p.list.count; ++n)
+        if (n != p.current) drawEntry(g, p, n);
+    drawCursorEntry(g, p, p.current);
 }
 
-void showFirstPage(SelectorSession& s) {
-    s.firstShown = 1;
-    pageFromFirst(s);
-    s.current = 1;
-    drawPage(s);
+void showFirstPage(const SelectorGeometry& g, SelectorPage& p) {
+    p.firstShown = 1;
+    pageFromFirst(g, p);
+    p.current = 1;
+    drawPage(g, p);
 }
 
-void moveHighlight(SelectorSession& s, int n) {
-    drawEntry(s, s.current);
-    s.current = n;
-    drawCursorEntry(s, s.current);
+void moveHighlight(const SelectorGeometry& g, SelectorPage& p, int n) {
+    drawEntry(g, p, p.current);
+    p.current = n;
+    drawCursorEntry(g, p, p.current);
 }
 
-void scrollDownRow(SelectorSession& s) {
-    s.firstShown += s.columns;
-    pageFromFirst(s);
-    drawPage(s);
+void scrollDownRow(const SelectorGeometry& g, SelectorPage& p) {
+    p.firstShown += g.columns;
+    pageFromFirst(g, p);
+    drawPage(g, p);
 }
 
-void scrollUpRow(SelectorSession& s) {
-    s.firstShown -= s.columns;
-    pageFromFirst(s);
-    drawPage(s);
+void scrollUpRow(const SelectorGeometry& g, SelectorPage& p) {
+    p.firstShown -= g.columns;
+    pageFromFirst(g, p);
+    drawPage(g, p);
 }

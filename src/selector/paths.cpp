@@ -37,22 +37,22 @@ String80 driveDirectory(char letter, const String80& startDir) {
 
 } // namespace
 
-void splitMask(SelectorSession& s) {
-    std::string_view mask = s.mask.view();
+void splitMask(SelectorPage& page) {
+    std::string_view mask = page.mask.view();
     int p = platform::lastSeparator(mask);
     int k = firstColon(mask);
     int length = int(mask.size());
     if (p == 0 && k == 0) {
-        s.pattern = mask;
-        s.dir = withBackslash(s.startDir);
+        page.pattern = mask;
+        page.dir = withBackslash(page.startDir);
     } else if (p == length) {
-        s.pattern = "*.*";
-        s.dir = mask;
+        page.pattern = "*.*";
+        page.dir = mask;
     } else if (p == 0 && k == 2) {
-        s.pattern = mask.substr(2); // empty for a bare drive such as A:
-        s.dir = driveDirectory(mask[0], s.startDir);
+        page.pattern = mask.substr(2); // empty for a bare drive such as A:
+        page.dir = driveDirectory(mask[0], page.startDir);
     } else {
-        s.pattern = mask.substr(std::size_t(p), 12);
-        s.dir = mask.substr(0, std::size_t(p));
+        page.pattern = mask.substr(std::size_t(p), 12);
+        page.dir = mask.substr(0, std::size_t(p));
     }
 }

@@ -6,7 +6,7 @@
 
 #include "platform/bounded_string.h"
 
-struct SelectorSession;
+struct SelectorPage;
 
 // Appends "\" unless the path already ends with a separator; "" becomes "\".
 String80 withBackslash(std::string_view path);
@@ -15,5 +15,5 @@ String80 withoutBackslash(std::string_view path);
 // C:\A\B\ gives C:\A\, C:\A\ gives C:\, a path without a separator gives "".
 String80 parentDirectory(std::string_view path);
 
-// Sets dir and pattern of the session from its mask.
-void splitMask(SelectorSession& s);
+// Sets dir and pattern of the page from its mask (and startDir).
+void splitMask(SelectorPage& page);

@@ -11,7 +11,7 @@ bool greaterText(std::string_view a, std::string_view b) { return a.compare(b) >
 
 } // namespace
 
-bool entryAfter(const FileEntry& a, const FileEntry& b, std::uint8_t key) {
+bool entryAfter(const FileEntry& a, const FileEntry& b, SortKey key) {
     switch (key) {
     case sortDos: return a.dosIndex > b.dosIndex;
     case sortName:
@@ -47,7 +47,7 @@ FileEntry* stepsAfter(FileEntry* e, int steps) {
 }
 
 // One pass over the list with the gap; true when it exchanged something.
-bool gapPass(FileList& list, int gap, std::uint8_t key) {
+bool gapPass(FileList& list, int gap, SortKey key) {
     bool exchanged = false;
     FileEntry* left = list.head;
     FileEntry* right = stepsAfter(list.head, gap);
@@ -66,7 +66,7 @@ bool gapPass(FileList& list, int gap, std::uint8_t key) {
 
 } // namespace
 
-void sortList(FileList& list, std::uint8_t key) {
+void sortList(FileList& list, SortKey key) {
     int gap = list.count / 2;
     do {
         while (gapPass(list, gap, key)) {

@@ -16,10 +16,10 @@ enum SortKey : std::uint8_t {
 
 // True when a belongs after b in ascending order by the key; equal keys give false,
 // and so does a key outside 1..5.
-bool entryAfter(const FileEntry& a, const FileEntry& b, std::uint8_t key);
+bool entryAfter(const FileEntry& a, const FileEntry& b, SortKey key);
 
 // Exchanges name, ext, size, time, attr and dosIndex; prev and next stay.
 void exchangeEntries(FileEntry& a, FileEntry& b);
 
 // Sorts into ascending order from head to tail.
-void sortList(FileList& list, std::uint8_t key);
+void sortList(FileList& list, SortKey key);

@@ -22,7 +22,7 @@ class DirectoryScan : public ::testing::Test {
         freeList(s.list);
         s.dir = dir;
         s.pattern = pattern;
-        readDirectory(s);
+        readDirectory(g, s);
     }
 
     Names names() const {
@@ -33,7 +33,8 @@ class DirectoryScan : public ::testing::Test {
     }
 
     DriveD d;
-    SelectorSession s;
+    SelectorGeometry g;
+    SelectorPage s;
     HeapFiller heap;
 };
 

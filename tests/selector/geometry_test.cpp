@@ -39,16 +39,16 @@ TEST(Geometry, FromTheOptions) {
         o.preferredTop = std::int16_t(c.top);
         o.preferredRows = std::int16_t(c.rows);
         o.showHeader = c.header;
-        SelectorSession s;
-        s.longLayout = c.longLayout;
-        s.columns = layoutColumns(c.longLayout);
-        computeGeometry(s);
-        EXPECT_EQ(s.colLeft, c.colLeft) << c.what;
-        EXPECT_EQ(s.colRight, c.colRight) << c.what;
-        EXPECT_EQ(s.rowTop, c.rowTop) << c.what;
-        EXPECT_EQ(s.rowList, c.rowList) << c.what;
-        EXPECT_EQ(s.rowBottom, c.rowBottom) << c.what;
-        EXPECT_EQ(s.pageRows, s.rowBottom - s.rowList - 1) << c.what;
+        SelectorGeometry g;
+        g.longLayout = c.longLayout;
+        g.columns = layoutColumns(c.longLayout);
+        computeGeometry(g);
+        EXPECT_EQ(g.colLeft, c.colLeft) << c.what;
+        EXPECT_EQ(g.colRight, c.colRight) << c.what;
+        EXPECT_EQ(g.rowTop, c.rowTop) << c.what;
+        EXPECT_EQ(g.rowList, c.rowList) << c.what;
+        EXPECT_EQ(g.rowBottom, c.rowBottom) << c.what;
+        EXPECT_EQ(g.pageRows, g.rowBottom - g.rowList - 1) << c.what;
     }
 }
 
@@ -57,9 +57,9 @@ TEST(Geometry, PopUpsStandAtTheBoxUnlessTheyPassColumnEighty) {
         int colLeft, popUpLeft;
     } cases[] = {{1, 1}, {5, 5}, {25, 25}, {26, 11}, {30, 11}};
     for (const auto& c : cases) {
-        SelectorSession s;
-        s.colLeft = c.colLeft;
-        EXPECT_EQ(popUpLeft(s), c.popUpLeft) << "colLeft " << c.colLeft;
+        SelectorGeometry g;
+        g.colLeft = c.colLeft;
+        EXPECT_EQ(popUpLeft(g), c.popUpLeft) << "colLeft " << c.colLeft;
     }
 }
 

@@ -13,14 +13,15 @@ class HelpPanel : public ::testing::Test {
     void SetUp() override {
         startSelectorForTests();
         video_cells::fillVideo('.', 0x07);
-        s.colLeft = 5;
-        s.rowTop = 6;
+        g.colLeft = 5;
+        g.rowTop = 6;
     }
-    SelectorSession s;
+    SelectorGeometry g;
+    SelectorPage p;
 };
 
 TEST_F(HelpPanel, KeysAndTheOrderInForce) {
-    drawHelpPanel(s);
+    drawHelpPanel(g, p);
     EXPECT_EQ(charAt(5, 6), '\xDA');
     EXPECT_EQ(charAt(59, 19), '\xD9');
     EXPECT_EQ(charAt(60, 19), '.');
@@ -54,20 +55,20 @@ TEST_F(HelpPanel, KeysAndTheOrderInForce) {
 
 TEST_F(HelpPanel, TheCurrentLineNamesKeyDirectionAndZoom) {
     struct Case {
-        std::uint8_t key;
+        SortKey key;
         bool ascending, zoomed;
         std::string line;
     } cases[] = {
-        {2, false, true, " Current:  NAME in DESCENDING order (Zoomed) "},
-        {3, true, false, " Current:  EXT in ASCENDING order (not zoomed) "},
-        {4, true, true, " Current:  SIZE in ASCENDING order (Zoomed) "},
-        {5, false, false, " Current:  TIME in DESCENDING order (not zoomed) "},
+        {sortName, false, true, " Current:  NAME in DESCENDING order (Zoomed) "},
+        {sortExt, true, false, " Current:  EXT in ASCENDING order (not zoomed) "},
+        {sortSize, true, true, " Current:  SIZE in ASCENDING order (Zoomed) "},
+        {sortTime, false, false, " Current:  TIME in DESCENDING order (not zoomed) "},
     };
     for (const Case& c : cases) {
-        s.sortKey = c.key;
-        s.ascending = c.ascending;
-        s.zoomed = c.zoomed;
-        drawHelpPanel(s);
+        p.sortKey = c.key;
+        p.ascending = c.ascending;
+        g.zoomed = c.zoomed;
+        drawHelpPanel(g, p);
         int start = 5 + (56 - int(c.line.size())) / 2;
         EXPECT_EQ(textAt(start, 19, start + int(c.line.size()) - 1), c.line);
     }
@@ -77,7 +78,7 @@ TEST_F(HelpPanel, OptionsLeaveLinesOut) {
     selectorOptions().allowSorting = false;
     selectorOptions().allowZoom = false;
     selectorOptions().showDirectories = false;
-    drawHelpPanel(s);
+    drawHelpPanel(g, p);
     EXPECT_EQ(textAt(25, 9, 40), "SORTING DISABLED");
     EXPECT_EQ(attrAt(25, 9), 0x17);
     for (int row : {8, 10, 11, 12, 13, 15, 17, 18})
@@ -85,9 +86,9 @@ TEST_F(HelpPanel, OptionsLeaveLinesOut) {
 }
 
 TEST_F(HelpPanel, MovesInWhenTheBoxStandsRightOrLow) {
-    s.colLeft = 30;
-    s.rowTop = 15;
-    drawHelpPanel(s);
+    g.colLeft = 30;
+    g.rowTop = 15;
+    drawHelpPanel(g, p);
     // Column 11; row (25 - 14) div 2 - 1 = 4.
     EXPECT_EQ(charAt(11, 4), '\xDA');
     EXPECT_EQ(charAt(65, 17), '\xD9');

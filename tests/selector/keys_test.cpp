@@ -149,7 +149,7 @@ TEST_F(Keys, SortingShowsTheFirstPageAfresh) {
 
 TEST_F(Keys, AStartOrderFromTheOptions) {
     fourFiles();
-    selectorOptions().startSortKey = 4;
+    selectorOptions().startSortKey = sortSize;
     selectorOptions().startAscending = 0;
     SelectorRun run = runSelector({keys::enter});
     EXPECT_EQ(run.result, "D:\\B.DOC");

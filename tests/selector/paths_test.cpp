@@ -82,21 +82,21 @@ TEST_F(SplitMask, RulesInTheirOrder) {
         {"AB:X", "", "AB:X"},
     };
     for (const MaskCase& c : cases) {
-        SelectorSession s;
-        s.startDir = "C:\\HOME";
-        s.mask = c.mask;
-        splitMask(s);
-        EXPECT_EQ(s.dir.str(), c.dir) << c.mask;
-        EXPECT_EQ(s.pattern.str(), c.pattern) << c.mask;
+        SelectorPage p;
+        p.startDir = "C:\\HOME";
+        p.mask = c.mask;
+        splitMask(p);
+        EXPECT_EQ(p.dir.str(), c.dir) << c.mask;
+        EXPECT_EQ(p.pattern.str(), c.pattern) << c.mask;
     }
 }
 
 TEST_F(SplitMask, StartDirOfARootKeepsOneBackslash) {
-    SelectorSession s;
-    s.startDir = "D:\\";
-    s.mask = "*.*";
-    splitMask(s);
-    EXPECT_EQ(s.dir.str(), "D:\\");
+    SelectorPage p;
+    p.startDir = "D:\\";
+    p.mask = "*.*";
+    splitMask(p);
+    EXPECT_EQ(p.dir.str(), "D:\\");
 }
 
 } // namespace

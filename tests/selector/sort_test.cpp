@@ -104,7 +104,7 @@ TEST_F(SortedList, TheSameKeyTwiceLeavesTheOrderAsItWas) {
     for (int i = 0; i < 12; ++i)
         rows.push_back({tags[i], "", (i * 7) % 3, 0, 0x20});
     fill(rows);
-    for (std::uint8_t key : {sortSize, sortName, sortExt, sortTime}) {
+    for (SortKey key : {sortSize, sortName, sortExt, sortTime}) {
         sortList(list, key);
         Names once = names();
         sortList(list, key);
@@ -139,7 +139,7 @@ TEST_F(SortedList, ShortListsStayAsTheyAre) {
 
 struct CompareCase {
     EntryRow a, b;
-    std::uint8_t key;
+    SortKey key;
     bool after;
 };
 
@@ -155,7 +155,7 @@ TEST(EntryAfter, ComparesByTheKeyOnly) {
         {{"A", "", 2, 0, 0}, {"A", "", 1, 0, 0}, sortSize, true},
         {{"A", "", 1, 0, 0}, {"A", "", 1, 0, 0}, sortSize, false},
         {{"A", "", 0, 0x80000000u, 0}, {"A", "", 0, 1, 0}, sortTime, false},
-        {{"B", "", 9, 9, 0}, {"A", "", 0, 0, 0}, 6, false}, // no such key: nothing moves
+        {{"B", "", 9, 9, 0}, {"A", "", 0, 0, 0}, SortKey(6), false}, // no such key: nothing moves
     };
     for (const CompareCase& c : cases) {
         FileEntry a, b;

@@ -111,17 +111,17 @@ TEST_F(TypedNames, AMaskOfAMissingDirectoryOpensTheNoFilesBox) {
 }
 
 TEST_F(TypedNames, TheBoxStandsOnTheTopRowOfTheSelector) {
-    SelectorSession s;
-    s.colLeft = 5;
-    s.rowTop = 6;
-    EXPECT_EQ(drawNameBox(s, "  Enter filename (or Esc)  "), 5);
+    SelectorGeometry g;
+    g.colLeft = 5;
+    g.rowTop = 6;
+    EXPECT_EQ(drawNameBox(g, "  Enter filename (or Esc)  "), 5);
     EXPECT_EQ(charAt(5, 6), '\xC9');
     EXPECT_EQ(charAt(59, 8), '\xBC');
     EXPECT_EQ(textAt(19, 6, 45), "  Enter filename (or Esc)  ");
     EXPECT_EQ(attrAt(19, 6), 0x1E);
     EXPECT_EQ(attrAt(6, 7), 0x17);
-    s.colLeft = 30;
-    EXPECT_EQ(drawNameBox(s, "  Directory of Files  "), 11);
+    g.colLeft = 30;
+    EXPECT_EQ(drawNameBox(g, "  Directory of Files  "), 11);
     EXPECT_EQ(charAt(11, 6), '\xC9');
     EXPECT_EQ(textAt(28, 6, 49), "  Directory of Files  ");
 }
