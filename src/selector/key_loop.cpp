@@ -102,6 +102,14 @@ void actOn(SelectorSession& s, std::uint8_t code) {
     }
 }
 
+// A directory whose path would not fit the selector's strings is not entered: cut, its
+// path would name another directory.
+void refuseEntering() {
+    platform::sound(800);
+    platform::delay(200);
+    platform::noSound();
+}
+
 } // namespace
 
 void resortAndShow(const SelectorGeometry& g, SelectorPage& p) {
@@ -112,14 +120,6 @@ void resortAndShow(const SelectorGeometry& g, SelectorPage& p) {
                            "Sorting files");
     sortList(p.list, p.sortKey);
     showFirstPage(g, p);
-}
-
-// A directory whose path would not fit the selector's strings is not entered: cut, its
-// path would name another directory.
-void refuseEntering() {
-    platform::sound(800);
-    platform::delay(200);
-    platform::noSound();
 }
 
 void chooseEntry(const SelectorGeometry& g, SelectorPage& p, SelectorResult& r) {
