@@ -12,6 +12,7 @@
 #include "job/settings.h"
 #include "job/source_file.h"
 #include "job/text_utils.h"
+#include "platform/ascii.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "selector/file_selector.h"
@@ -78,7 +79,7 @@ void askToCall() {
     std::optional<std::string> text = readAnswer(255);
     if (isAbort(text)) return abortPrompts();
     const std::string typed = callCharacters(*text);
-    std::string call = upperCase(typed.empty() ? deflt : typed);
+    std::string call = platform::asciiUpper(typed.empty() ? deflt : typed);
     writeBackAt(x, y, call);
     labelColours();
     s.toCall = call;
@@ -145,7 +146,7 @@ void askMessageType() {
         platform::gotoXY(x, y);
         std::optional<std::string> text = readAnswer(1);
         // Input that ended counts as "!", so that the loop never asks for ever.
-        letter = text ? upperCase(text->empty() ? deflt : text->substr(0, 1)) : "!";
+        letter = text ? platform::asciiUpper(text->empty() ? deflt : text->substr(0, 1)) : "!";
     } while (letter != "B" && letter != "P" && letter != "!");
     if (letter == "!") return abortPrompts();
     int column = platform::whereX(), row = platform::whereY() + 2;

@@ -10,13 +10,6 @@
 namespace platform {
 namespace {
 
-std::string upperText(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        c = asciiUpper(c);
-    return out;
-}
-
 // The directory of a path and the name in it, ready for a lookup of that name.
 struct Place {
     HostDir dir;
@@ -102,7 +95,7 @@ std::string fullPath(std::string_view path) {
                                            {parts.begin() + std::ptrdiff_t(i) + 1, parts.end()});
         existing = found.has_value();
         if (found) host.push_back(*found);
-        shown.push_back(found && !aliased ? dosNameOf(*found) : upperText(part));
+        shown.push_back(found && !aliased ? dosNameOf(*found) : asciiUpper(part));
     }
     if (drive.present) rememberPlace(split.drive, host);
     std::string text{split.drive, ':'};

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ascii.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
@@ -27,7 +28,7 @@ using ScratchDir = TempDir;
 inline std::string dosPath(const fs::path& host) {
     std::string text = "C:";
     for (char c : host.string())
-        text += c == '/' ? '\\' : (c >= 'a' && c <= 'z') ? char(c - 32) : c;
+        text += c == '/' ? '\\' : platform::asciiUpper(c);
     return text;
 }
 
