@@ -32,6 +32,8 @@ inline bool entryNamed(std::string_view entry, std::string_view upperName) {
 // ENOENT means "file not found" for the last name of a path; callers that know a
 // directory on the way is missing pass inPath and get pathNotFound instead.
 DosError dosErrorFromErrno(int errnoValue, bool inPath = false);
+// The same table's answer for a program EXEC could not start.
+DosError execErrorFromErrno(int errnoValue);
 
 // ---- the running program and our command processor -----------------------------------
 std::string runningProgramFile();        // host path of the running program, "" if unknown
