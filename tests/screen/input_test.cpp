@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/internal/test_hooks.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "screen/screenkit.h"

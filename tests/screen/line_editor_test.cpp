@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/ascii.h"
+#include "platform/internal/test_hooks.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "screen/line_editor.h"

@@ -15,6 +15,7 @@
 #include "screen/line_editor.h"
 #include "dialogue/prompts.h"
 #include "platform/dos_files.h"
+#include "platform/internal/test_hooks.h"
 #include "platform/keyboard.h"
 #include "platform/memory.h"
 #include "platform/mouse.h"
