@@ -11,7 +11,7 @@
 #include "screen/line_editor.h"
 #include "screen/screenkit.h"
 #include "screen/video_cells.h"
-#include "support/platform_start.h"
+#include "support/screen_start.h"
 
 using namespace video_cells;
 
@@ -30,12 +30,7 @@ const char fill = '\xFA';
 class LineEditor : public ::testing::Test {
 protected:
     void SetUp() override {
-        startPlatformForTests();
-        platform::video().mode = 3;
-        screen::detectScreen();
-        platform::mouseEnableForTests(true);
-        screen::detectMouse();
-        screen::initScreenStore();
+        startScreenForTests(TestMouse::present);
         initLineEditor();
         fillVideo('.', 0x07);
     }

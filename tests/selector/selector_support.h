@@ -24,19 +24,14 @@
 #include "screen/video_cells.h"
 #include "selector/file_selector.h"
 #include "selector/options.h"
-#include "support/platform_start.h"
+#include "support/screen_start.h"
 #include "support/temp_dir.h"
 
 inline void startSelectorForTests() {
-    startPlatformForTests();
     static bool screenReady = false;
     if (!screenReady) {
         screenReady = true;
-        platform::video().mode = 3;
-        screen::detectScreen();
-        platform::mouseEnableForTests(true);
-        screen::detectMouse();
-        screen::initScreenStore();
+        startScreenForTests(TestMouse::present);
         initLineEditor();
     }
     initFileSelector();
