@@ -109,7 +109,10 @@ std::string dosPathOfHost(std::string_view hostPath) {
     std::string absolute(hostPath);
     if (absolute.empty() || absolute[0] != '/') {
         std::string cwd(4096, '\0');
-        if (getcwd(cwd.data(), cwd.size())) absolute = joinHost(cwd.c_str(), hostPath);
+        if (getcwd(cwd.data(), cwd.size())) {
+            cwd.resize(cwd.find('\0'));
+            absolute = joinHost(cwd, hostPath);
+        }
     }
     // A host name may hold a '\\', which DOS would take for a separator; such a name is
     // handed on by its DOS name, which the lookup finds as well.

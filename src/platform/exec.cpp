@@ -35,6 +35,7 @@ ChildReturn lastReturn;
 // argv or envp: the texts, then a null pointer.
 std::vector<char*> pointersTo(std::vector<std::string>& texts) {
     std::vector<char*> pointers;
+    pointers.reserve(texts.size() + 1);
     for (std::string& text : texts)
         pointers.push_back(text.data());
     pointers.push_back(nullptr);
