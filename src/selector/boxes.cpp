@@ -65,7 +65,7 @@ String80 fileNameBox(const SelectorSession& s, std::string_view title, std::stri
 }
 
 bool namesMask(std::string_view text) {
-    if (text.find_first_of("*?") != std::string_view::npos) return true;
+    if (platform::hasWildcards(text)) return true;
     return !text.empty() && platform::isSeparator(text.back());
 }
 
