@@ -3,6 +3,7 @@
 # make run    builds the program and starts it on the example in a scratch folder demo/
 # make clean  removes the build folders and demo/
 # make fuzz   builds the libFuzzer targets with clang (build-fuzz/) and runs each a short while
+# make lint   runs clang-tidy (.clang-tidy) over src/platform with build/compile_commands.json
 # make install   builds and installs under PREFIX (/usr/local), below DESTDIR when one is given
 # make package   builds the Debian package build/pakpost_VERSION_ARCH.deb
 
@@ -17,7 +18,7 @@ MAKEFLAGS  += --no-print-directory
 export ASAN_OPTIONS  ?= halt_on_error=1:abort_on_error=0:detect_leaks=1
 export UBSAN_OPTIONS ?= halt_on_error=1:print_stacktrace=1
 
-.PHONY: all build test test-normal test-asan run clean fuzz install package
+.PHONY: all build test test-normal test-asan run clean fuzz lint install package
 
 all: build
 
@@ -68,6 +69,18 @@ fuzz:
 	  $(FUZZ_BUILD)/fuzz/fuzz_$$t -max_total_time=$(FUZZ_TIME) -print_final_stats=1 \
 	    -artifact_prefix=$(FUZZ_BUILD)/$$t- $(FUZZ_BUILD)/corpus/$$t fuzz/corpus/$$t || exit 1; \
 	done
+
+# clang-tidy over the platform layer, a few files to each of JOBS runs; not part of test.
+# Its findings come on standard output; its count of the warnings it left out (those of
+# other headers) is shown only when a run fails.
+LINT_SOURCES := $(wildcard src/platform/*.cpp)
+lint:
+	@command -v clang-tidy >/dev/null || { echo "make lint needs clang-tidy (apt-get install clang-tidy)"; exit 1; }
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	@printf '%s\n' $(LINT_SOURCES) | xargs -P$(JOBS) -n4 sh -c \
+	  'e=$$(mktemp); clang-tidy -p $(BUILD) --quiet "$$@" 2>$$e; s=$$?; \
+	   [ $$s -eq 0 ] || cat $$e >&2; rm -f $$e; exit $$s' lint
+	@echo "clang-tidy: no findings in src/platform"
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(DEMO)

@@ -15,6 +15,7 @@
 #include "fuzz_check.h"
 #include "job/settings.h"
 #include "job/text_utils.h"
+#include "platform/ascii.h"
 #include "platform/dos_files.h"
 #include "platform/text_file.h"
 
@@ -89,7 +90,7 @@ void checkNumber(std::string_view text) {
 }
 
 void checkUpperCase(std::string_view text) {
-    std::string upper = upperCase(text);
+    std::string upper = platform::asciiUpper(text);
     fuzz::check(upper.size() == text.size(), "upperCase keeps the length", text, upper);
     for (std::size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
@@ -120,7 +121,7 @@ void checkConfigLine(int position, const std::string& line) {
         break;
     }
     case 6: {
-        std::string type = upperCase(std::string_view(trimmed).substr(0, 1));
+        std::string type = platform::asciiUpper(std::string_view(trimmed).substr(0, 1));
         fuzz::check(type.size() == (trimmed.empty() ? 0 : 1), "the message type is one character",
                     trimmed, type);
         break;

@@ -12,6 +12,7 @@
 #include "job/settings.h"
 #include "job/source_file.h"
 #include "job/text_utils.h"
+#include "platform/ascii.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "selector/file_selector.h"
@@ -76,7 +77,7 @@ void askToCall(JobSettings& s) {
     std::optional<std::string> text = readAnswer(255);
     if (isAbort(text)) return abortPrompts(s);
     const std::string typed = callCharacters(*text);
-    std::string call = upperCase(typed.empty() ? deflt : typed);
+    std::string call = platform::asciiUpper(typed.empty() ? deflt : typed);
     writeBackAt(x, y, call);
     labelColours();
     s.toCall = call;
@@ -140,7 +141,7 @@ void askMessageType(JobSettings& s) {
         platform::gotoXY(x, y);
         std::optional<std::string> text = readAnswer(1);
         // Input that ended counts as "!", so that the loop never asks for ever.
-        letter = text ? upperCase(text->empty() ? deflt : text->substr(0, 1)) : "!";
+        letter = text ? platform::asciiUpper(text->empty() ? deflt : text->substr(0, 1)) : "!";
     } while (letter != "B" && letter != "P" && letter != "!");
     if (letter == "!") return abortPrompts(s);
     int column = platform::whereX(), row = platform::whereY() + 2;

@@ -10,6 +10,7 @@
 #include "job/report.h"
 #include "job/settings.h"
 #include "job/text_utils.h"
+#include "platform/ascii.h"
 #include "platform/console.h"
 #include "platform/dos_files.h"
 #include "platform/exit.h"
@@ -81,7 +82,7 @@ void takeSplitSize(std::int32_t& splitSize, std::string_view line) {
 }
 
 void takeMessageType(BoundedString<1>& messageType, std::string_view line) {
-    std::string type = upperCase(line.substr(0, 1));
+    std::string type = platform::asciiUpper(line.substr(0, 1));
     if (type != "B" && type != "P") raiseError("\xFE ERROR : wrong msg type (P/B)");
     messageType = type;
 }
@@ -106,7 +107,7 @@ void applyLine(JobSettings& settings, int position, std::string_view line) {
 } // namespace
 
 void findConfigDirectory(JobSettings& settings) {
-    takePath(settings.configDir, upperCase(environmentValue("PAKPOST")), "PAKPOST path");
+    takePath(settings.configDir, platform::asciiUpper(environmentValue("PAKPOST")), "PAKPOST path");
     if (settings.configDir.empty()) reportLine("Warning : Path to PAKPOST not set");
 }
 

@@ -1,11 +1,12 @@
 #include "job/part_files.h"
 
 #include "job/text_utils.h"
+#include "platform/ascii.h"
 #include "platform/dos_files.h"
 
 std::string partBaseName(std::string_view sourceFile) {
     std::string_view name = sourceFile.substr(std::size_t(platform::lastSeparator(sourceFile)));
-    return upperCase(name.substr(0, name.find('.')));
+    return platform::asciiUpper(name.substr(0, name.find('.')));
 }
 
 std::string singlePartName(std::string_view baseName) {

@@ -3,6 +3,7 @@
 #include "job/path_field.h"
 #include "job/report.h"
 #include "job/text_utils.h"
+#include "platform/ascii.h"
 #include "platform/dos_files.h"
 
 namespace {
@@ -25,10 +26,10 @@ constexpr KindError kindErrors[] = {
 std::string checkedSourceFile(std::string_view name) {
     if (!pathFits(name)) refuseLongPath("file name");
     platform::FileKind kind =
-        hasWildcards(name) ? platform::FileKind::missing : platform::fileKind(name);
+        platform::hasWildcards(name) ? platform::FileKind::missing : platform::fileKind(name);
     for (const KindError& e : kindErrors)
         if (e.kind == kind) raiseError(e.message);
-    std::string full = upperCase(platform::fullPath(name));
+    std::string full = platform::asciiUpper(platform::fullPath(name));
     if (!pathFits(full)) refuseLongPath("file name");
     return full;
 }

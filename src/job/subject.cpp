@@ -2,6 +2,7 @@
 
 #include "job/settings.h"
 #include "job/text_utils.h"
+#include "platform/ascii.h"
 #include "platform/dos_files.h"
 
 namespace {
@@ -44,14 +45,14 @@ CodeTexts codeTexts(const SubjectFacts& facts) {
     CodeTexts t;
     t.partNumber = facts.partNumber;
     t.partCount = facts.partCount;
-    t.callUpper = upperCase(facts.ownCall);
-    t.callLower = lowerCase(facts.ownCall);
+    t.callUpper = platform::asciiUpper(facts.ownCall);
+    t.callLower = platform::asciiLower(facts.ownCall);
     t.date = facts.date;
     t.time = facts.time;
-    t.sourceUpper = upperCase(sourceName(facts.sourceFile));
-    t.sourceLower = lowerCase(sourceName(facts.sourceFile));
-    t.fileUpper = upperCase(facts.partFileName);
-    t.fileLower = lowerCase(facts.partFileName);
+    t.sourceUpper = platform::asciiUpper(sourceName(facts.sourceFile));
+    t.sourceLower = platform::asciiLower(sourceName(facts.sourceFile));
+    t.fileUpper = platform::asciiUpper(facts.partFileName);
+    t.fileLower = platform::asciiLower(facts.partFileName);
     t.size = std::to_string(facts.splitSize / 1024) + " Kb";
     return t;
 }

@@ -4,25 +4,15 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/ascii.h"
 #include "platform/dos_files.h"
 #include "platform/environment.h"
-
-namespace {
-
-char upperChar(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
-char lowerChar(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
-
-} // namespace
 
 int hexDigitValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     return -1;
-}
-
-bool hasWildcards(std::string_view name) {
-    return name.find_first_of("*?") != std::string_view::npos;
 }
 
 std::string rightAligned(std::string_view text, std::size_t width) {
@@ -36,17 +26,6 @@ SearchAnswer fileExists(std::string_view name) {
     return {code(platform::findFirst(name, platform::attrAnyFile, rec))};
 }
 
-std::string upperCase(std::string_view text) {
-    std::string result(text);
-    std::transform(result.begin(), result.end(), result.begin(), upperChar);
-    return result;
-}
-
-std::string lowerCase(std::string_view text) {
-    std::string result(text);
-    std::transform(result.begin(), result.end(), result.begin(), lowerChar);
-    return result;
-}
 
 std::string twoDigits(std::uint16_t number) {
     std::string digits = std::to_string(number);
@@ -66,12 +45,12 @@ std::string hexByte(std::uint8_t number) {
 }
 
 std::string environmentValue(std::string_view name) {
-    std::string wanted = upperCase(name);
+    std::string wanted = platform::asciiUpper(name);
     std::string value;
     for (const std::string& entry : platform::environmentEntries()) {
         std::size_t equals = entry.find('=');
         if (equals == std::string::npos) continue;
-        if (upperCase(std::string_view(entry).substr(0, equals)) == wanted)
+        if (platform::asciiUpper(std::string_view(entry).substr(0, equals)) == wanted)
             value = entry.substr(equals + 1);
     }
     return value;

@@ -13,8 +13,6 @@ struct SearchAnswer {
     explicit operator bool() const { return error == 0; }
 };
 SearchAnswer fileExists(std::string_view name); // any entry a directory search finds
-std::string upperCase(std::string_view text);
-std::string lowerCase(std::string_view text);
 std::string twoDigits(std::uint16_t number);
 std::string blanks(int count);
 std::string trimLeadingBlanks(std::string_view text);
@@ -23,7 +21,6 @@ std::string environmentValue(std::string_view name);
 std::int32_t wholeNumber(std::string_view text);
 // The value of a hexadecimal digit in either case; -1 for any other character.
 int hexDigitValue(char c);
-bool hasWildcards(std::string_view name); // a "*" or "?" in it
 // Blanks in front up to the width; a longer text is kept whole.
 std::string rightAligned(std::string_view text, std::size_t width);
 // directory + "\" + name; a directory that already ends in a separator (a root such as

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "platform/internal/moment.h"
+
 namespace platform {
 namespace {
 
@@ -27,13 +29,8 @@ bool parseMoment(const char* text, std::time_t& moment) {
     if (std::sscanf(text, "%4d-%2d-%2d %2d:%2d:%2d%c", &year, &month, &day, &hour, &minute, &second, &tail) != 6)
         return false;
     std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = hour;
-    tm.tm_min = minute;
-    tm.tm_sec = second;
-    tm.tm_isdst = -1;
+    setMoment(tm, year, month, day, hour, minute, second);
+    tm.tm_isdst = -1; // summer time or not, as the host knows it for that day
     moment = std::mktime(&tm);
     return moment != std::time_t(-1);
 }

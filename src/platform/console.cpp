@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/internal/terminal.h"
+#include "platform/internal/test_hooks.h"
 #include "platform/video.h"
 
 namespace platform {

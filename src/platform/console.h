@@ -12,7 +12,6 @@ namespace platform {
 
 void textColor(std::uint8_t colour);        // 0..15; +128 blinks
 void textBackground(std::uint8_t colour);   // 0..7
-std::uint8_t textAttr();
 void setTextAttr(std::uint8_t attr);
 std::uint8_t startupAttribute();            // the attribute the console had at start
 

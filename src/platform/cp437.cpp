@@ -1,5 +1,6 @@
 // Code page 437 as data: the Unicode character of each of the 256 PC characters.
 #include "platform/cp437.h"
+#include "platform/internal/test_hooks.h"
 
 #include <array>
 

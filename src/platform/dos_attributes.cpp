@@ -15,6 +15,7 @@
 
 #include "platform/dos_files.h"
 #include "platform/internal/dos_host.h"
+#include "platform/internal/moment.h"
 
 namespace platform {
 namespace {
@@ -32,15 +33,6 @@ std::string storedText(std::uint8_t attr) {
     char text[8];
     std::snprintf(text, sizeof text, "0x%02X", unsigned(attr & keptBits));
     return text;
-}
-
-void setMoment(std::tm& t, int year, int month, int day, int hour, int minute, int second) {
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
-    t.tm_hour = hour;
-    t.tm_min = minute;
-    t.tm_sec = second;
 }
 
 } // namespace

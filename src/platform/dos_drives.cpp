@@ -46,7 +46,8 @@ std::string hostWorkingDirectory() {
         if (errno != ERANGE) return "/";
         buffer.resize(buffer.size() * 2);
     }
-    return buffer.c_str();
+    buffer.resize(buffer.find('\0')); // the directory, without the rest of the buffer
+    return buffer;
 }
 
 // "A=/mnt/floppy;D=/srv/packet": a letter, '=', an absolute host directory. Entries

@@ -35,6 +35,7 @@ bool containsSeparator(std::string_view s);
 std::string dosNameOf(std::string_view hostName);     // antenna_design_v2.zip -> ANTENNA_.ZIP
 std::string dosPatternOf(std::string_view pattern);   // made like a DOS name, '*' and '?' kept
 bool matchesPattern(std::string_view dosPattern, std::string_view dosName);
+bool hasWildcards(std::string_view s); // a '*' or '?' in it
 // The full DOS form of a path: drive, directories from the root, "." and ".." resolved,
 // '\' separators, a to z in capitals; existing components by their DOS names.
 std::string fullPath(std::string_view path);

@@ -88,6 +88,8 @@ std::string dosNameOf(std::string_view hostName) { return dosForm(hostName, fals
 
 std::string dosPatternOf(std::string_view pattern) { return dosForm(pattern, true); }
 
+bool hasWildcards(std::string_view s) { return s.find_first_of("*?") != std::string_view::npos; }
+
 // A '?' matches any character and also the blank that pads a short field, so FILE.P??
 // takes FILE.P1 as well: DOS matches this way, and the program relies on it nowhere
 // but keeps it.

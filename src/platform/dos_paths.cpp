@@ -10,13 +10,6 @@
 namespace platform {
 namespace {
 
-std::string upperText(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        c = asciiUpper(c);
-    return out;
-}
-
 // The directory of a path and the name in it, ready for a lookup of that name.
 struct Place {
     HostDir dir;
@@ -102,7 +95,7 @@ std::string fullPath(std::string_view path) {
                                            {parts.begin() + std::ptrdiff_t(i) + 1, parts.end()});
         existing = found.has_value();
         if (found) host.push_back(*found);
-        shown.push_back(found && !aliased ? dosNameOf(*found) : upperText(part));
+        shown.push_back(found && !aliased ? dosNameOf(*found) : asciiUpper(part));
     }
     if (drive.present) rememberPlace(split.drive, host);
     std::string text{split.drive, ':'};
@@ -116,7 +109,10 @@ std::string dosPathOfHost(std::string_view hostPath) {
     std::string absolute(hostPath);
     if (absolute.empty() || absolute[0] != '/') {
         std::string cwd(4096, '\0');
-        if (getcwd(cwd.data(), cwd.size())) absolute = joinHost(cwd.c_str(), hostPath);
+        if (getcwd(cwd.data(), cwd.size())) {
+            cwd.resize(cwd.find('\0'));
+            absolute = joinHost(cwd, hostPath);
+        }
     }
     // A host name may hold a '\\', which DOS would take for a separator; such a name is
     // handed on by its DOS name, which the lookup finds as well.

@@ -18,8 +18,6 @@ namespace {
 constexpr std::uint8_t maskedBits = attrHidden | attrSystem | attrDirectory;
 constexpr std::int32_t largestSize = 2147483647;
 
-bool hasWildcards(std::string_view s) { return s.find_first_of("*?") != std::string_view::npos; }
-
 // DOS: an ordinary file is always found; hidden, system and directory entries only
 // when every one of those bits they carry is asked for.
 bool maskAccepts(std::uint8_t mask, std::uint8_t attr) { return (attr & maskedBits & ~mask) == 0; }

@@ -2,6 +2,7 @@
 // the memfd; mapping one into a physical page of the frame maps that slice over the
 // frame window, so the frame and the pages share their bytes as with a real board.
 #include "platform/ems.h"
+#include "platform/internal/test_hooks.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>

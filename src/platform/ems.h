@@ -19,12 +19,5 @@ std::uint8_t emsMapPage(std::uint16_t handle, std::uint8_t physicalPage, std::ui
 std::uint8_t emsReleaseHandle(std::uint16_t handle);                   // 45h
 std::uint8_t emsSavePageMap(std::uint16_t handle);                     // 47h
 std::uint8_t emsRestorePageMap(std::uint16_t handle);                  // 48h
-std::uint16_t emsFreePages();
-std::uint16_t emsTotalPages();
-
-// Tests: make function 41h report no page frame (segment 0), or let the next
-// mapsBeforeFailure mappings succeed and every later one fail (-1: never fail).
-void emsFailPageFrameForTests(bool fail);
-void emsFailMapsForTests(int mapsBeforeFailure);
 
 } // namespace platform

@@ -32,22 +32,10 @@ VectorState vectors;
 int lastExitCode = 0;
 ChildReturn lastReturn;
 
-std::uint16_t spawnError(int error) {
-    switch (error) {
-    case ENOENT:
-    case ENOTDIR: return code(DosError::fileNotFound);
-    case ENOMEM:
-    case E2BIG:
-    case EAGAIN: return code(DosError::notEnoughMemory);
-    case ENOEXEC:
-    case ELIBBAD: return code(DosError::invalidFormat);
-    default: return code(DosError::accessDenied);
-    }
-}
-
 // argv or envp: the texts, then a null pointer.
 std::vector<char*> pointersTo(std::vector<std::string>& texts) {
     std::vector<char*> pointers;
+    pointers.reserve(texts.size() + 1);
     for (std::string& text : texts)
         pointers.push_back(text.data());
     pointers.push_back(nullptr);
@@ -149,7 +137,7 @@ std::uint16_t execProgram(std::string_view programPath, std::string_view command
         lastReturn = WIFEXITED(wstatus) ? ChildReturn{ChildEnd::normal, WEXITSTATUS(wstatus)}
                                         : ChildReturn{ChildEnd::interrupted, WTERMSIG(wstatus)};
     } else {
-        status = spawnError(error);
+        status = code(execErrorFromErrno(error));
     }
     takeVectorsAgain();
     posix_spawnattr_destroy(&attributes);

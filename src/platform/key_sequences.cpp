@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/ascii.h"
+
 namespace platform {
 namespace {
 
@@ -108,7 +110,7 @@ PcKey keyOfLinuxFunction(char c) {
 }
 
 std::uint8_t altScanOf(char c) {
-    char lower = (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+    char lower = asciiLower(c);
     for (const AltRow& row : altRows) {
         const char* at = lower ? std::strchr(row.keys, lower) : nullptr;
         if (at) return std::uint8_t(row.firstScan + (at - row.keys));

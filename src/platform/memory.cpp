@@ -2,6 +2,7 @@
 // the heap. The heap keeps all of its bookkeeping inside the block, below its top, so
 // that an image of the block up to the top of the heap holds the whole heap: swapped
 // out and back in byte for byte, the heap is as it was.
+#include "platform/internal/test_hooks.h"
 #include "platform/memory.h"
 
 #include <sys/mman.h>

@@ -40,7 +40,6 @@ void heapFree(void* block);
 std::uint32_t heapMaxAvail();                     // the largest block that can be allocated
 std::uint32_t heapMemAvail();                     // all free bytes
 std::uint8_t* heapTop();                          // just above the highest block in use
-std::uint8_t* heapOrigin();                       // the first heap byte: heapTop() of an empty heap
 
 // Gives the whole pages inside [start, start + bytes) back to the kernel; their bytes
 // read as zero afterwards until written again.
@@ -50,10 +49,5 @@ void discardPages(void* start, std::uint32_t bytes);
 std::uint16_t memoryBlockParagraphs();
 // Shrinking succeeds down to one paragraph; growing succeeds up to the size at start.
 DosError resizeMemoryBlock(std::uint16_t paragraphs);
-
-// Tests make the next resize, or the next one that grows the block, fail with
-// notEnoughMemory, as DOS did when another program had taken the memory above.
-void failNextResizeForTests();
-void failNextGrowForTests();
 
 } // namespace platform

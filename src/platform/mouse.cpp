@@ -1,6 +1,7 @@
 // The mouse driver over the terminal's mouse reports. The program uses the mouse as a
 // pointing stick, so the pointer moves by the distance the terminal reports between
 // two reports, whatever the absolute place; a wheel step moves it three rows.
+#include "platform/internal/test_hooks.h"
 #include "platform/mouse.h"
 
 #include <algorithm>

@@ -12,7 +12,4 @@ void mouseReadState(std::uint16_t& buttons, std::uint16_t& x, std::uint16_t& y);
 void mouseSetPosition(std::uint16_t x, std::uint16_t y);                          // function 4
 std::uint16_t mousePressCount(std::uint16_t button);  // function 5: presses since the last ask
 
-// Tests switch the mouse on without a terminal (reports then come through feedInput).
-void mouseEnableForTests(bool present);
-
 } // namespace platform

@@ -105,8 +105,6 @@ std::string smallTerminalNotice() {
            ", so it showed the part of the screen around the cursor.\n";
 }
 
-bool terminalActive() { return drawing.active; }
-
 void noteTerminalResized() { resized = 1; }
 
 std::string drawingLeaveSequence(bool belowOutput) {

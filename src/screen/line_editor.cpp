@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/ascii.h"
 #include "platform/console.h"
 #include "screen/screenkit.h"
 
@@ -167,7 +168,7 @@ Ending runEdit(Edit& edit) {
     for (;;) {
         drawEdit(edit);
         std::uint8_t code = screen::waitInput();
-        if (code >= 'a' && code <= 'z') code = std::uint8_t(code - 'a' + 'A');
+        code = std::uint8_t(platform::asciiUpper(char(code)));
         // The left button and a typed 133 both end here: the extended flag is not asked.
         if (takesText(code)) return {code, true};
         Outcome outcome = screen::inputState().lastKeyExtended ? extendedKey(edit, code)
@@ -181,7 +182,7 @@ Ending runEdit(Edit& edit) {
 void initLineEditor() { settings() = LineEditorSettings{}; }
 
 void editField(int column, int row, int width, std::string& text) {
-    text = screen::upperText(text).substr(0, 80);
+    text = platform::asciiUpper(text).substr(0, 80);
     Field field = placeField(column, row, width);
     Edit edit{field, text.substr(0, std::size_t(field.width)), 1, settings().startInInsert};
     if (settings().cursorAfterText) edit.cursor = endIndex(edit);

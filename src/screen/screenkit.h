@@ -101,8 +101,6 @@ enum : std::uint8_t {
 // ---- text formatting helpers ------------------------------------------------------
 std::string fitLeft(std::string_view text, std::uint8_t width, char fill);
 std::string fitRight(std::string_view text, std::uint8_t width, char fill);
-std::string upperText(std::string_view text);
-int findLast(char character, std::string_view text);
 std::string longText(std::int32_t number);
 
 } // namespace screen

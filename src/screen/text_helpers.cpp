@@ -20,19 +20,6 @@ std::string fitRight(std::string_view text, std::uint8_t width, char fill) {
     return field;
 }
 
-std::string upperText(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper) {
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    }
-    return upper;
-}
-
-int findLast(char character, std::string_view text) {
-    std::size_t at = text.rfind(character);
-    return at == std::string_view::npos ? 0 : int(at) + 1;
-}
-
 std::string longText(std::int32_t number) { return std::to_string(number); }
 
 } // namespace screen

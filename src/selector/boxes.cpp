@@ -66,7 +66,7 @@ String80 fileNameBox(const SelectorGeometry& g, std::string_view title, std::str
 }
 
 bool namesMask(std::string_view text) {
-    if (text.find_first_of("*?") != std::string_view::npos) return true;
+    if (platform::hasWildcards(text)) return true;
     return !text.empty() && platform::isSeparator(text.back());
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "platform/ascii.h"
 #include "platform/console.h"
 #include "platform/dos_files.h"
 #include "screen/screenkit.h"
@@ -61,9 +62,7 @@ void leave(SelectorResult& r) {
     r.loopEnded = true;
 }
 
-std::uint8_t upperCode(std::uint8_t code) {
-    return (code >= 'a' && code <= 'z') ? std::uint8_t(code - 'a' + 'A') : code;
-}
+std::uint8_t upperCode(std::uint8_t code) { return std::uint8_t(platform::asciiUpper(char(code))); }
 
 void actOn(SelectorSession& s, std::uint8_t code) {
     const FileSelectorOptions& o = selectorOptions();

@@ -1,5 +1,6 @@
 #include "selector/paths.h"
 
+#include "platform/ascii.h"
 #include "platform/dos_files.h"
 #include "selector/session.h"
 
@@ -30,8 +31,7 @@ int firstColon(std::string_view s) {
 
 // The directory of a drive letter, or startDir when that drive's cannot be read.
 String80 driveDirectory(char letter, const String80& startDir) {
-    if (letter >= 'a' && letter <= 'z') letter = char(letter - 'a' + 'A');
-    auto cd = platform::currentDirectory(letter - 'A' + 1);
+    auto cd = platform::currentDirectory(platform::asciiUpper(letter) - 'A' + 1);
     return withBackslash(cd.ok() ? std::string_view(cd.value) : startDir.view());
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "platform/ascii.h"
 #include "platform/memory.h"
 
 namespace {
@@ -15,11 +16,11 @@ constexpr std::uint32_t environmentField = 0x2C;   // in the program segment pre
 void putWord(std::uint8_t* at, std::uint16_t value) { std::memcpy(at, &value, 2); }
 void putLong(std::uint8_t* at, std::uint32_t value) { std::memcpy(at, &value, 4); }
 
-bool isSeparator(char c) { return std::strchr(":.;,=+ \t", c) != nullptr; }
+// What DOS skips before a name it parses into a file control block.
+bool isParseSeparator(char c) { return std::strchr(":.;,=+ \t", c) != nullptr; }
 bool isTerminator(char c) {
     return static_cast<unsigned char>(c) < 32 || std::strchr(":.;,=+ \t/\\\"[]<>|", c) != nullptr;
 }
-char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
 
 // Fills one blank-padded field of an FCB name from text at pos.
 void parseField(std::string_view text, std::size_t& pos, std::uint8_t* field, std::size_t width) {
@@ -29,7 +30,7 @@ void parseField(std::string_view text, std::size_t& pos, std::uint8_t* field, st
         if (c == '*') {
             while (n < width) field[n++] = '?';
         } else if (n < width) {
-            field[n++] = std::uint8_t(upper(c));
+            field[n++] = std::uint8_t(platform::asciiUpper(c));
         }
     }
 }
@@ -64,9 +65,9 @@ void parseFileName(std::string_view text, std::uint8_t fcb[16]) {
     std::memset(fcb, 0, 16);
     std::memset(fcb + 1, ' ', 11);
     std::size_t pos = 0;
-    while (pos < text.size() && isSeparator(text[pos])) ++pos;
+    while (pos < text.size() && isParseSeparator(text[pos])) ++pos;
     if (pos + 1 < text.size() && text[pos + 1] == ':') {
-        char letter = upper(text[pos]);
+        char letter = platform::asciiUpper(text[pos]);
         if (letter >= 'A' && letter <= 'Z') {
             fcb[0] = std::uint8_t(letter - 'A' + 1);
             pos += 2;

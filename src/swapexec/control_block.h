@@ -6,25 +6,32 @@
 #include <string_view>
 
 #pragma pack(push, 1)
+// Fields marked "DOS only" are written for DOS and for the resident code that runs while
+// the image is out; nothing in this program reads them back. They are kept so that the
+// block keeps its layout.
 struct SwapControlBlock {
     char deviceName[9];               // "EMMXXXX0" and a NUL
     std::uint8_t medium;              // 1 = EMS, 0 = swap file
     std::uint32_t imageBytes;
     std::uint16_t emsHandle;
-    std::uint16_t emsFrame;
+    std::uint16_t emsFrame;           // DOS only: the page frame the resident code copies through
     std::uint16_t swapHandle;
-    std::uint16_t prefixSegment;
+    std::uint16_t prefixSegment;      // DOS only
     std::uint16_t status;
     std::uint32_t bytesLeft;
-    std::uint32_t callerStack;        // far address: offset, then segment
+    // DOS only: far addresses, offset then segment, of the caller's stack, the program
+    // path and the command line.
+    std::uint32_t callerStack;
     std::uint32_t pathPtr;
     std::uint32_t tailPtr;
     std::uint16_t originalParagraphs;
     std::uint8_t commandTail[128];    // length byte, at most 126 characters, CR
     char programPath[64];             // at most 63 characters and a NUL
+    // DOS only: the default FCBs, the EXEC parameter block (environment segment, far
+    // tail, far fcb1, far fcb2) and the resident code's own stack.
     std::uint8_t fcb1[16];
     std::uint8_t fcb2[16];
-    std::uint8_t execBlock[14];       // environment segment, far tail, far fcb1, far fcb2
+    std::uint8_t execBlock[14];
     std::uint8_t privateStack[128];
 };
 #pragma pack(pop)

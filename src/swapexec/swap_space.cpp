@@ -2,6 +2,7 @@
 // image, and the release at program end.
 #include <cstring>
 
+#include "platform/ascii.h"
 #include "platform/dos_files.h"
 #include "platform/ems.h"
 #include "platform/exit.h"
@@ -93,8 +94,7 @@ bool swapFileFits(std::int32_t freeBytes, std::int32_t swapBytes) { return freeB
 char swapFileDrive(std::string_view name, char currentDrive) {
     std::size_t colon = name.find(':');
     if (colon != 1) return currentDrive;
-    char c = name[0];
-    return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+    return platform::asciiUpper(name[0]);
 }
 
 bool reserveSwapSpace(const void* lastToSave, std::string_view swapFileName) {

@@ -7,6 +7,7 @@
 #include "dialogue/logos.h"
 #include "job/settings.h"
 #include "platform/console.h"
+#include "platform/internal/test_hooks.h"
 #include "platform/video.h"
 #include "support/platform_start.h"
 

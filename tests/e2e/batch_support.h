@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ascii.h"
+#include "support/crlf.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
@@ -27,7 +29,7 @@ using ScratchDir = TempDir;
 inline std::string dosPath(const fs::path& host) {
     std::string text = "C:";
     for (char c : host.string())
-        text += c == '/' ? '\\' : (c >= 'a' && c <= 'z') ? char(c - 32) : c;
+        text += c == '/' ? '\\' : platform::asciiUpper(c);
     return text;
 }
 
@@ -42,16 +44,6 @@ inline std::string randomBytes(std::size_t count, unsigned seed = 1995) {
 
 // The program's signature line, in CP437.
 inline const std::string signature = "\xDB\xB2\xB1\xB0 PAKPOST v2.35  KOBALT SOFT \xB0\xB1\xB2\xDB";
-
-// LF line ends made CR LF, as the upload file has them.
-inline std::string withCrLf(const std::string& lfText) {
-    std::string out;
-    for (char c : lfText) {
-        if (c == '\n') out += '\r';
-        out += c;
-    }
-    return out;
-}
 
 // The parts the bundled encoder makes of the file on its own, in a folder of their own:
 // their names and texts, in name order.

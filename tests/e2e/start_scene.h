@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ascii.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
@@ -17,12 +18,7 @@ namespace start {
 namespace fs = std::filesystem;
 
 // The DOS form of a host path made of 8.3 names, as the program writes it.
-inline std::string upperDos(const fs::path& host) {
-    std::string text;
-    for (char c : host.string())
-        text += (c >= 'a' && c <= 'z') ? char(c - 32) : c;
-    return text;
-}
+inline std::string upperDos(const fs::path& host) { return platform::asciiUpper(host.string()); }
 
 struct Scene {
     TempDir root;

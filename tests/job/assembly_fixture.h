@@ -15,21 +15,13 @@
 #include "platform/console.h"
 #include "platform/dos_files.h"
 #include "platform/file_facts.h"
+#include "support/crlf.h"
 #include "support/platform_start.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
 inline const fs::path samples = fs::path(PAKPOST_FIXTURES) / "encoder-samples";
-
-inline std::string withCrLf(const std::string& lfText) {
-    std::string out;
-    for (char c : lfText) {
-        if (c == '\n') out += '\r';
-        out += c;
-    }
-    return out;
-}
 
 // The 7PLUS header line that starts a part: its number, the count, the file and its size.
 inline std::string partHeaderLine(int number, int count, const std::string& fileName = "FILE.ZIP",

@@ -50,24 +50,6 @@ TEST(WholeNumber, TakesOnlyATextThatIsWhollyANumber) {
         EXPECT_EQ(wholeNumber(c.text), c.value) << "text \"" << c.text << "\"";
 }
 
-TEST(LetterCase, ChangesOnlyTheLettersAToZ) {
-    struct Case {
-        std::string text, upper, lower;
-    };
-    const Case cases[] = {
-        {"pa0abc", "PA0ABC", "pa0abc"},
-        {"File.Zip", "FILE.ZIP", "file.zip"},
-        {"caf\x82", "CAF\x82", "caf\x82"}, // CP437 130 is e acute, left as it is
-        {"\x90\x81", "\x90\x81", "\x90\x81"},
-        {"@[`{", "@[`{", "@[`{"},
-        {"", "", ""},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(upperCase(c.text), c.upper) << c.text;
-        EXPECT_EQ(lowerCase(c.text), c.lower) << c.text;
-    }
-}
-
 TEST(NumberTexts, TwoDigitsAndHexByte) {
     const std::pair<std::uint16_t, std::string> twoDigitCases[] = {
         {0, "00"},  {7, "07"},  {9, "09"},    {10, "10"},

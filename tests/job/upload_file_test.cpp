@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "assembly_fixture.h"
+#include "platform/ascii.h"
 #include "platform/exit.h"
 #include "video_rows.h"
 
@@ -49,8 +50,7 @@ TEST_F(Assembly, TwelvePartsAreNumberedOneToTwelveWithHexadecimalNames) {
     std::string expected;
     for (int part = 1; part <= 12; ++part) {
         std::string lower = std::string("data.p") + names[part - 1];
-        std::string upper = "DATA.P" + std::string(names[part - 1]);
-        if (part >= 10) upper.back() = char(upper.back() - 'a' + 'A');
+        std::string upper = platform::asciiUpper(lower);
         expected += header(std::to_string(part) + "/12 " + upper + " " + lower) +
                     withCrLf(readFile(samples / "twelve-parts" / "output" / lower));
     }

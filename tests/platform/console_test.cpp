@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/console.h"
+#include "platform/internal/test_hooks.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
 

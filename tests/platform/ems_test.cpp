@@ -9,6 +9,7 @@
 
 #include "platform/dos_files.h"
 #include "platform/ems.h"
+#include "platform/internal/test_hooks.h"
 #include "support/run_program.h"
 
 using namespace platform;

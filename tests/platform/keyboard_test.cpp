@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/internal/test_hooks.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/video.h"

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/internal/test_hooks.h"
 #include "platform/memory.h"
 
 using namespace platform;

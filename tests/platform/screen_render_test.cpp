@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/internal/test_hooks.h"
 #include "platform/screen_render.h"
 #include "platform/video.h"
 #include "terminal_emulator.h"

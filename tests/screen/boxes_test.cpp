@@ -2,7 +2,7 @@
 
 #include "screen/screenkit.h"
 #include "screen/video_cells.h"
-#include "support/platform_start.h"
+#include "support/screen_start.h"
 
 using namespace video_cells;
 
@@ -11,9 +11,7 @@ namespace {
 class Boxes : public ::testing::Test {
 protected:
     void SetUp() override {
-        startPlatformForTests();
-        screen::detectScreen();
-        screen::initScreenStore();
+        startScreenForTests();
         fillVideo('.', 0x07);
     }
 };

@@ -2,10 +2,11 @@
 
 #include <string>
 
+#include "platform/internal/test_hooks.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "screen/screenkit.h"
-#include "support/platform_start.h"
+#include "support/screen_start.h"
 
 namespace {
 
@@ -90,9 +91,7 @@ TEST(MouseCodes, ThresholdsAndOrder) {
 class WaitInput : public ::testing::Test {
 protected:
     void SetUp() override {
-        startPlatformForTests();
-        screen::detectScreen();
-        screen::initScreenStore();
+        startScreenForTests();
         useMouse(false);
     }
     void TearDown() override { screen::inputState().mouseColumnThreshold = 1; }

@@ -4,12 +4,14 @@
 #include <cstdlib>
 #include <string>
 
-#include "screen/line_editor.h"
+#include "platform/ascii.h"
+#include "platform/internal/test_hooks.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "screen/line_editor.h"
 #include "screen/screenkit.h"
 #include "screen/video_cells.h"
-#include "support/platform_start.h"
+#include "support/screen_start.h"
 
 using namespace video_cells;
 
@@ -28,12 +30,7 @@ const char fill = '\xFA';
 class LineEditor : public ::testing::Test {
 protected:
     void SetUp() override {
-        startPlatformForTests();
-        platform::video().mode = 3;
-        screen::detectScreen();
-        platform::mouseEnableForTests(true);
-        screen::detectMouse();
-        screen::initScreenStore();
+        startScreenForTests(TestMouse::present);
         initLineEditor();
         fillVideo('.', 0x07);
     }
@@ -121,7 +118,7 @@ TEST_F(LineEditor, RefusedKeysBeepAndAFullFieldTakesNothingSilently) {
 TEST_F(LineEditor, EscKeepsTheStartTextInCapitalsCutTo80) {
     std::string start;
     for (int i = 0; i < 90; ++i) start += char('a' + i % 26);
-    std::string expected = screen::upperText(start).substr(0, 80);
+    std::string expected = platform::asciiUpper(start).substr(0, 80);
     EXPECT_EQ(edit(start, altD + "new" + esc), expected);
     EXPECT_EQ(lastEditKey, 27);
     // The final drawing shows the whole text from the field's first cell on.

@@ -32,19 +32,6 @@ TEST(TextHelpers, FitLeftAndFitRight) {
     }
 }
 
-TEST(TextHelpers, UpperTextTurnsOnlyAToZ) {
-    EXPECT_EQ(screen::upperText("c:\\ham\\file-1.zip"), "C:\\HAM\\FILE-1.ZIP");
-    // CP437 letters above 127 (\x82 e acute, \x85 a grave) stay as they are.
-    EXPECT_EQ(screen::upperText("\x82\x85z{`@a"), "\x82\x85Z{`@A");
-}
-
-TEST(TextHelpers, FindLast) {
-    EXPECT_EQ(screen::findLast('\\', "C:\\HAM\\PACKET\\FILE.ZIP"), 14);
-    EXPECT_EQ(screen::findLast('\\', "FILE.ZIP"), 0);
-    EXPECT_EQ(screen::findLast('\\', ""), 0);
-    EXPECT_EQ(screen::findLast('A', "A"), 1);
-}
-
 TEST(TextHelpers, LongText) {
     EXPECT_EQ(screen::longText(0), "0");
     EXPECT_EQ(screen::longText(-1), "-1");

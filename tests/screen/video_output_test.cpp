@@ -4,7 +4,7 @@
 
 #include "screen/screenkit.h"
 #include "screen/video_cells.h"
-#include "support/platform_start.h"
+#include "support/screen_start.h"
 
 using namespace video_cells;
 
@@ -13,10 +13,7 @@ namespace {
 class VideoOutput : public ::testing::Test {
 protected:
     void SetUp() override {
-        startPlatformForTests();
-        platform::video().mode = 3;
-        screen::detectScreen();
-        screen::initScreenStore();
+        startScreenForTests();
         fillVideo('.', 0x07);
     }
 };

@@ -15,6 +15,7 @@
 #include "screen/line_editor.h"
 #include "dialogue/prompts.h"
 #include "platform/dos_files.h"
+#include "platform/internal/test_hooks.h"
 #include "platform/keyboard.h"
 #include "platform/memory.h"
 #include "platform/mouse.h"
@@ -23,19 +24,14 @@
 #include "screen/video_cells.h"
 #include "selector/file_selector.h"
 #include "selector/options.h"
-#include "support/platform_start.h"
+#include "support/screen_start.h"
 #include "support/temp_dir.h"
 
 inline void startSelectorForTests() {
-    startPlatformForTests();
     static bool screenReady = false;
     if (!screenReady) {
         screenReady = true;
-        platform::video().mode = 3;
-        screen::detectScreen();
-        platform::mouseEnableForTests(true);
-        screen::detectMouse();
-        screen::initScreenStore();
+        startScreenForTests(TestMouse::present);
         initLineEditor();
     }
     initFileSelector();

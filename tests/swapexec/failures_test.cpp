@@ -7,6 +7,7 @@
 
 #include "platform/exec.h"
 #include "platform/exit.h"
+#include "platform/internal/test_hooks.h"
 #include "swap_fixture.h"
 
 using namespace platform;

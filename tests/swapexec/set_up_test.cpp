@@ -2,6 +2,9 @@
 // the free-space rule, and the set-up that works once.
 #include "swap_fixture.h"
 
+#include "platform/ascii.h"
+#include "platform/internal/test_hooks.h"
+
 using namespace platform;
 
 TEST(SwapRules, EmsPagesAreWholeSixteenKilobytePages) {
@@ -108,7 +111,7 @@ TEST_F(SwapTest, RefusalsLeaveNothingReserved) {
     }
     EXPECT_TRUE(std::filesystem::is_empty(dir.path));
     // The lower-case drive letter of the current drive is that drive.
-    std::string named = std::string(1, char(currentDrive() - 'A' + 'a')) + ":" + swapName;
+    std::string named = std::string(1, platform::asciiLower(currentDrive())) + ":" + swapName;
     EXPECT_TRUE(reserveSwapSpace(top, named));
     EXPECT_TRUE(swapFileThere());
 }

@@ -11,6 +11,7 @@
 
 #include "platform/dos_files.h"
 #include "platform/ems.h"
+#include "platform/internal/test_hooks.h"
 #include "platform/memory.h"
 #include "support/platform_start.h"
 #include "support/temp_dir.h"

@@ -2,13 +2,13 @@
 // the blank, the tab and '>': there is no shell to hand anything to.
 #include "command_line.h"
 
+#include "platform/ascii.h"
 #include "platform/dos_files.h"
 #include "platform/exec.h"
 
 namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
 
 std::string joined(const std::vector<std::string>& words) {
     std::string text;
@@ -36,7 +36,7 @@ std::optional<std::string> afterSwitch(std::string_view tail) {
     std::size_t start = tail.find_first_not_of(" \t");
     if (start == std::string_view::npos || tail.size() < start + 2) return std::nullopt;
     std::string_view rest = tail.substr(start);
-    if (rest[0] != '/' || upper(rest[1]) != 'C') return std::nullopt;
+    if (rest[0] != '/' || platform::asciiUpper(rest[1]) != 'C') return std::nullopt;
     if (rest.size() > 2 && !isBlank(rest[2])) return std::nullopt;
     return std::string(rest.substr(2));
 }
@@ -79,20 +79,18 @@ bool namesNulDevice(std::string_view name) {
     std::string_view base = name.substr(std::size_t(separator));
     if (base.size() >= 2 && base[1] == ':') base.remove_prefix(2);
     base = base.substr(0, base.find('.'));
-    return base.size() == 3 && upper(base[0]) == 'N' && upper(base[1]) == 'U' &&
-           upper(base[2]) == 'L';
+    return platform::asciiUpper(base) == "NUL";
 }
 
 std::string hostArgument(const std::string& word) {
-    bool drive =
-        word.size() >= 2 && word[1] == ':' && upper(word[0]) >= 'A' && upper(word[0]) <= 'Z';
+    bool drive = word.size() >= 2 && word[1] == ':' && platform::isAsciiLetter(word[0]);
     if (!drive && word.find('\\') == std::string::npos) return word;
     DosResult<std::string> host = platform::hostPathOf(word);
     if (host.ok()) return host.value;
     host = platform::hostPathForCreate(word);
     if (host.ok()) return host.value;
     // Somewhere that does not exist: the same place written the host's way.
-    std::string path = drive && upper(word[0]) == 'C' ? word.substr(2) : word;
+    std::string path = drive && platform::asciiUpper(word[0]) == 'C' ? word.substr(2) : word;
     for (char& c : path)
         if (c == '\\') c = '/';
     return path;

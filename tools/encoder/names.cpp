@@ -13,11 +13,15 @@ constexpr std::size_t nameLineExtKeep = 4; // the '.' and three more
 
 constexpr std::string_view replacedCharacters = "<>=,';:*?&[]{}|^()/.\\\"~+@ ";
 
+// Letter case as DOS knows it: only a to z and A to Z change. The encoder is a program of its
+// own and links no platform code, so it keeps this one pair.
+char upperLetter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char lowerLetter(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 char safeChar(char c) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte < 32 || byte > 126 || replacedCharacters.find(c) != std::string_view::npos) return '_';
-    if (c >= 'A' && c <= 'Z') return static_cast<char>(c - 'A' + 'a');
-    return c;
+    return lowerLetter(c);
 }
 
 std::string safePart(std::string_view text, std::size_t maxLength) {
@@ -29,7 +33,7 @@ std::string safePart(std::string_view text, std::size_t maxLength) {
 
 std::string upper(std::string text) {
     for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        c = upperLetter(c);
     return text;
 }
 

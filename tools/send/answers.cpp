@@ -1,18 +1,12 @@
 #include "answers.h"
 
 #include <algorithm>
-#include <cctype>
 #include <vector>
+
+#include "platform/ascii.h"
 
 namespace pakpost::send {
 namespace {
-
-std::string lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        c = char(std::tolower((unsigned char)c));
-    return out;
-}
 
 std::string_view trimmed(std::string_view text) {
     const char* blanks = " \t";
@@ -36,11 +30,11 @@ std::vector<std::string_view> linesOf(std::string_view text) {
 }
 
 bool startsWith(std::string_view line, std::string_view lowerPrefix) {
-    return lower(line.substr(0, lowerPrefix.size())) == lowerPrefix;
+    return platform::asciiLower(line.substr(0, lowerPrefix.size())) == lowerPrefix;
 }
 
 bool holds(std::string_view line, std::string_view lowerWord) {
-    return lower(line).find(lowerWord) != std::string::npos;
+    return platform::asciiLower(line).find(lowerWord) != std::string::npos;
 }
 
 // The command prompt, "(1) N0BBS BBS (H for help) >".

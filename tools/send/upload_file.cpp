@@ -1,6 +1,6 @@
 #include "upload_file.h"
 
-#include <cctype>
+#include "platform/ascii.h"
 
 namespace pakpost::send {
 namespace {
@@ -62,15 +62,12 @@ std::vector<std::string_view> words(std::string_view line) {
 }
 
 bool sameCall(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::toupper((unsigned char)a[i]) != std::toupper((unsigned char)b[i])) return false;
-    return true;
+    return platform::asciiUpper(a) == platform::asciiUpper(b);
 }
 
 bool isEndLine(std::string_view line) {
-    return line.size() >= 3 && line[0] == '/' && std::toupper((unsigned char)line[1]) == 'E' &&
-           std::toupper((unsigned char)line[2]) == 'X';
+    return line.size() >= 3 && line[0] == '/' && platform::asciiUpper(line[1]) == 'E' &&
+           platform::asciiUpper(line[2]) == 'X';
 }
 
 bool blank(std::string_view text) { return words(text).empty(); }
@@ -138,8 +135,8 @@ bool readMessage(Reader& in, std::string& loginCall) {
 bool parseSendLine(std::string_view line, SendLine& fields) {
     const std::vector<std::string_view> w = words(line);
     if (w.size() != 6 || w[0].size() != 2 || w[2] != "@" || w[4] != "<") return false;
-    const char s = char(std::toupper((unsigned char)w[0][0]));
-    const char type = char(std::toupper((unsigned char)w[0][1]));
+    const char s = platform::asciiUpper(w[0][0]);
+    const char type = platform::asciiUpper(w[0][1]);
     if (s != 'S' || (type != 'B' && type != 'P' && type != 'T')) return false;
     fields.type = type;
     fields.to = w[1];

@@ -10,17 +10,14 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ascii.h"
 #include "platform/dos_error.h"
 
 struct stat;
 
 namespace platform {
 
-// ---- letters and dot entries, as DOS reads them ------------------------------------
-// Only a to z change case; every other byte, the CP437 letters above 127 included, stays.
-inline char asciiUpper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
-inline char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
-inline bool isAsciiLetter(char c) { return asciiUpper(c) >= 'A' && asciiUpper(c) <= 'Z'; }
+// ---- dot entries and environment names, as DOS reads them ----------------------------
 inline bool isDotEntry(std::string_view name) { return name == "." || name == ".."; }
 // An environment entry "NAME=value" of the given upper-case name, compared as DOS does.
 inline bool entryNamed(std::string_view entry, std::string_view upperName) {
@@ -35,6 +32,8 @@ inline bool entryNamed(std::string_view entry, std::string_view upperName) {
 // ENOENT means "file not found" for the last name of a path; callers that know a
 // directory on the way is missing pass inPath and get pathNotFound instead.
 DosError dosErrorFromErrno(int errnoValue, bool inPath = false);
+// The same table's answer for a program EXEC could not start.
+DosError execErrorFromErrno(int errnoValue);
 
 // ---- the running program and our command processor -----------------------------------
 std::string runningProgramFile();        // host path of the running program, "" if unknown

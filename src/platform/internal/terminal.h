@@ -33,7 +33,6 @@ struct TerminalSize {
     int rows = 0, columns = 0;
 };
 TerminalSize terminalSize();
-bool terminalActive();              // drawing onto a terminal right now
 void ringBell();                    // one BEL to the terminal, after drawing
 // The transcript without a terminal: rows about to leave the screen are printed.
 void transcriptRowLeaving(int row);         // 0-based; a scroll takes it off the top
