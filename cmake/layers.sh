@@ -1,6 +1,7 @@
 #!/bin/sh
 # Fails when a file of src/ includes a header of a layer that does not lie below its own,
-# or when anything outside src/platform/ reaches the platform's internal headers.
+# when anything outside src/platform/ reaches the platform's internal headers, or when the
+# files of src/ and tools/ include one another in a circle.
 # Usage: layers.sh SOURCE_DIR
 top=${1:-.}
 status=0
@@ -37,4 +38,22 @@ if [ -n "$hits" ]; then
     echo "$hits"
     status=1
 fi
+# Every include of a file of src/ or tools/ as an edge "includer included"; a name is
+# looked for beside the includer first, then under src/. tsort finds any circle.
+edges=$(cd "$top" && find src tools -name '*.h' -o -name '*.cpp' | while read -r file; do
+    sed -n 's/^#include "\([^"]*\)".*/\1/p' "$file" | while read -r name; do
+        for candidate in "$(dirname "$file")/$name" "src/$name"; do
+            if [ -f "$candidate" ]; then
+                echo "$file $candidate"
+                break
+            fi
+        done
+    done
+done)
+if ! echo "$edges" | tsort >/dev/null 2>"${TMPDIR:-/tmp}/layers.$$"; then
+    echo "files include one another in a circle:"
+    cat "${TMPDIR:-/tmp}/layers.$$"
+    status=1
+fi
+rm -f "${TMPDIR:-/tmp}/layers.$$"
 exit $status
