@@ -3,6 +3,7 @@
 // memory of the process after merging small parts and after merging large ones.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -30,7 +31,8 @@ std::string partText(std::size_t bytes, unsigned seed) {
     std::string text;
     text.reserve(bytes);
     while (text.size() + 70 <= bytes) {
-        for (int i = 0; i < 69; ++i) text += char(0x21 + generator() % 0xDB);
+        for (int i = 0; i < 69; ++i)
+            text += char(0x21 + generator() % 0xDB);
         text += '\n';
     }
     text += "/EX\n";
@@ -73,7 +75,7 @@ struct Workbench {
         settings.defaultSubject = "%N %P/%A %S";
         settings.messageType = "B";
         settings.splitSize = 36000;
-        platform::gotoXY(1, 1);   // keeps the report lines on the screen, never scrolling
+        platform::gotoXY(1, 1); // keeps the report lines on the screen, never scrolling
         assembleParts("FILE", partCount);
     }
 
@@ -127,21 +129,31 @@ void BM_PeakMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_PeakMemory)->Arg(500)->Arg(36000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Each repetition times both once; the ratio is that of the medians.
 void BM_AssemblyAgainstPlainCopy(benchmark::State& state) {
     setUp();
     Workbench bench(std::size_t(state.range(0)));
-    double assembly = 0, copy = 0;
+    std::vector<double> assembly, copy;
     for (auto _ : state) {
         double seconds = secondsOf(&Workbench::assemble, bench);
         state.SetIterationTime(seconds);
-        assembly += seconds;
-        copy += secondsOf(&Workbench::plainCopy, bench);
+        assembly.push_back(seconds);
+        copy.push_back(secondsOf(&Workbench::plainCopy, bench));
     }
     state.SetBytesProcessed(std::int64_t(state.iterations()) * partCount * state.range(0));
-    state.counters["plain_copy_ms"] = copy * 1000 / double(state.iterations());
-    state.counters["ratio"] = assembly / copy;
+    state.counters["plain_copy_ms"] = median(copy) * 1000;
+    state.counters["ratio"] = median(assembly) / median(copy);
 }
-BENCHMARK(BM_AssemblyAgainstPlainCopy)->Arg(36000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AssemblyAgainstPlainCopy)
+    ->Arg(36000)
+    ->Iterations(9)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
