@@ -67,8 +67,10 @@ DosResult<std::uint16_t> createFile(std::string_view path, std::uint8_t attr) {
     if (isOpenableDevice(deviceOf(path))) return openDevice(O_RDWR);
     DosResult<std::string> host = hostPathForCreate(path);
     if (!host.ok()) return {0, host.error};
+    directoryChanging(host.value);
     DosResult<std::uint16_t> handle =
         handleOf(open(host.value.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    directoryChanged(host.value);
     if (!handle.ok()) return handle;
     // The new handle may still write, as with DOS, even when the file is read-only.
     if (attr & attrReadOnly) {
@@ -131,7 +133,11 @@ DosError deleteFile(std::string_view path) {
     if (isOpenableDevice(deviceOf(path))) return DosError::accessDenied;
     DosResult<std::string> host = hostPathOf(path);
     if (!host.ok()) return host.error;
-    if (unlink(host.value.c_str()) != 0) return dosErrorFromErrno(errno);
+    directoryChanging(host.value);
+    int failed = unlink(host.value.c_str());
+    int error = errno;
+    directoryChanged(host.value);
+    if (failed != 0) return dosErrorFromErrno(error);
     return DosError::none;
 }
 

@@ -63,13 +63,15 @@ std::optional<std::string> findHostEntry(const HostDir& dir, std::string_view na
         return std::nullopt;
     const std::string& hostDir = dir.hostPath;
     if (accepts(joinHost(hostDir, name), name, want)) return std::string(name);
-    std::optional<std::vector<std::string>> names = listHostDirectory(hostDir);
-    if (!names) return std::nullopt;
+    const DirListing* listing = keptListing(hostDir);
+    if (!listing) return std::nullopt;
     const std::string dosName = dosNameOf(name);
+    // Every entry the rules below can take has the name's DOS name.
+    const std::vector<std::string> names = namesakes(*listing, dosName);
     std::optional<std::string> preferred = rememberedNext(dir.drive, dir.parts, dosName);
     std::optional<std::string> byDosName;
     // The list is in byte order, so the first acceptable entry of a rule is its winner.
-    for (const std::string& entry : *names) {
+    for (const std::string& entry : names) {
         if (sameIgnoringCase(entry, name)) {
             if (accepts(joinHost(hostDir, entry), entry, want)) return entry;
         } else if ((!byDosName || entry == preferred) && dosNameOf(entry) == dosName &&

@@ -23,15 +23,16 @@ bool hasWildcards(std::string_view s) { return s.find_first_of("*?") != std::str
 // when every one of those bits they carry is asked for.
 bool maskAccepts(std::uint8_t mask, std::uint8_t attr) { return (attr & maskedBits & ~mask) == 0; }
 
-std::vector<std::string> matchingNames(const std::vector<std::string>& names, bool root,
-                                       std::string_view pattern) {
+std::vector<std::string> matchingNames(const DirListing& listing, bool root, std::string_view pattern) {
     std::vector<std::string> matches;
     std::string dosPattern = dosPatternOf(pattern);
     if (!root)
         for (const char* dots : {".", ".."})
             if (matchesPattern(dosPattern, dots)) matches.emplace_back(dots);
-    for (const std::string& name : names)
-        if (name[0] != '.' && matchesPattern(dosPattern, dosNameOf(name))) matches.push_back(name);
+    for (std::size_t i = 0; i < listing.names.size(); ++i) {
+        const std::string& name = listing.names[i];
+        if (name[0] != '.' && matchesPattern(dosPattern, listing.dosNames[i])) matches.push_back(name);
+    }
     return matches;
 }
 
@@ -73,9 +74,9 @@ DosError findFirst(std::string_view pathWithPattern, std::uint8_t attrMask, Sear
     bool wildcards = hasWildcards(pattern);
     if (attrMask == attrVolume) return wildcards ? DosError::noMoreFiles : DosError::fileNotFound;
     if (wildcards || pattern == "." || pattern == "..") {
-        std::optional<std::vector<std::string>> names = listHostDirectory(rec.directory);
-        if (!names) return dosErrorFromErrno(errno, true);
-        rec.pending = matchingNames(*names, dir.value.parts.empty(), pattern);
+        const DirListing* listing = keptListing(rec.directory);
+        if (!listing) return dosErrorFromErrno(errno, true);
+        rec.pending = matchingNames(*listing, dir.value.parts.empty(), pattern);
     } else if (std::optional<std::string> found = findHostEntryOrProgram(dir.value, pattern)) {
         rec.pending.push_back(*found);
     }

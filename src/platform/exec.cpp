@@ -125,6 +125,7 @@ std::uint16_t execProgram(std::string_view programPath, std::string_view command
     if (error == 0) {
         int wstatus = 0;
         while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {}
+        forgetKeptListings();
         lastExitCode = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
     } else {
         status = spawnError(error);

@@ -93,6 +93,26 @@ void takePlaces(std::string_view setting);
 std::optional<std::vector<std::string>> listHostDirectory(const std::string& hostDir);
 std::string joinHost(const std::string& dir, std::string_view name);
 
+// ---- listings kept between lookups (dos_dir_cache.cpp) ------------------------------
+struct DirListing {
+    std::vector<std::string> names;         // byte order, "." and ".." left out
+    std::vector<std::string> dosNames;      // the DOS name of each
+    std::vector<std::uint32_t> byDosName;   // positions in names, by DOS name, then byte order
+};
+// The entries of a host directory as listHostDirectory gives them, kept and used again
+// while the directory is unchanged; nothing when it cannot be read (errno tells why).
+// Good until the next call of these functions.
+const DirListing* keptListing(const std::string& hostDir);
+// The entries of a listing with the given DOS name, in byte order.
+std::vector<std::string> namesakes(const DirListing& listing, std::string_view dosName);
+// Around each create and delete of an entry by the layer: before it, a kept listing of its
+// directory that no longer holds is dropped; after it, the kept listing takes the entry as
+// it now is, there or gone.
+void directoryChanging(const std::string& hostPath);
+void directoryChanged(const std::string& hostPath);
+// After a child program has run: it may have changed any directory.
+void forgetKeptListings();
+
 // The DOS device a path names ("NUL", "EMMXXXX0"), whatever directory precedes it.
 enum class DosDevice : std::uint8_t { none, nul, ems };
 DosDevice deviceOf(std::string_view path);

@@ -1,0 +1,233 @@
+// Directory listings kept between lookups.
+//
+// A DOS name that is not the host name itself is found through the directory's
+// entries, and so is every search with wildcards. Listing a directory of a few hundred
+// part files for each of them made a job's assembly quadratic, so the listing of a
+// directory is kept, with its DOS names in order, and used again while the directory
+// is unchanged: same device, inode, mtime and ctime. Three rules keep it true:
+// - The layer's own creates and deletes go into the kept listing as they happen.
+// - Any other change moves the directory's ctime, unless it falls within the clock
+//   tick (the file system's time granularity) of the directory's last change; file
+//   systems with times of several granularities stamp such a change finely once the
+//   times have been read, older ones do not. A listing made true within that tick is
+//   used while the tick lasts and read once more after it, so that a change made beside
+//   the layer within the tick is seen as soon as the tick is over.
+// - A child program may have changed anything: after one runs, nothing kept is used.
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <ctime>
+#include <list>
+
+#include "platform/dos_files.h"
+#include "platform/internal/dos_host.h"
+
+namespace platform {
+namespace {
+
+constexpr std::size_t directoriesKept = 8;
+// How long after a directory's last change another change may leave its times as they
+// are: a clock tick where times have nanoseconds, two seconds (FAT) where they have none.
+constexpr std::int64_t fineTickNanoseconds = 20'000'000;
+constexpr std::int64_t coarseTickNanoseconds = 2'000'000'000;
+
+struct Stamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    timespec mtime{}, ctime{};
+};
+
+struct Kept {
+    std::string hostDir;
+    Stamp stamp;
+    std::int64_t syncedAt = 0; // the clock when the listing was last made true
+    DirListing listing;
+};
+
+std::list<Kept>& kept() {
+    static std::list<Kept> listings;
+    return listings;
+}
+
+std::int64_t nanoseconds(const timespec& t) {
+    return std::int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+// The clock the file system stamps changes with.
+std::int64_t fileClock() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    return nanoseconds(now);
+}
+
+bool stampOf(const std::string& hostDir, Stamp& stamp) {
+    struct stat st {};
+    if (stat(hostDir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    stamp = {st.st_dev, st.st_ino, st.st_mtim, st.st_ctim};
+    return true;
+}
+
+bool operator==(const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+bool sameStamp(const Stamp& a, const Stamp& b) {
+    return a.device == b.device && a.inode == b.inode && a.mtime == b.mtime && a.ctime == b.ctime;
+}
+
+std::int64_t tickOf(const Stamp& stamp) {
+    bool wholeSeconds = stamp.mtime.tv_nsec == 0 && stamp.ctime.tv_nsec == 0;
+    return wholeSeconds ? coarseTickNanoseconds : fineTickNanoseconds;
+}
+
+// Still within the tick of the directory's last change at the given moment.
+bool withinLastTick(const Stamp& stamp, std::int64_t moment) {
+    return moment - nanoseconds(stamp.ctime) < tickOf(stamp);
+}
+
+bool usable(const Kept& k, const Stamp& now) {
+    if (!sameStamp(k.stamp, now)) return false;
+    return !withinLastTick(k.stamp, k.syncedAt) || withinLastTick(k.stamp, fileClock());
+}
+
+void orderByDosName(DirListing& l) {
+    l.byDosName.resize(l.names.size());
+    for (std::uint32_t i = 0; i < l.byDosName.size(); ++i)
+        l.byDosName[i] = i;
+    std::sort(l.byDosName.begin(), l.byDosName.end(), [&l](std::uint32_t a, std::uint32_t b) {
+        int order = l.dosNames[a].compare(l.dosNames[b]);
+        return order != 0 ? order < 0 : a < b;
+    });
+}
+
+bool readListing(Kept& k) {
+    std::int64_t before = fileClock();
+    std::optional<std::vector<std::string>> names = listHostDirectory(k.hostDir);
+    if (!names) return false;
+    k.listing.names = std::move(*names);
+    k.listing.dosNames.clear();
+    k.listing.dosNames.reserve(k.listing.names.size());
+    for (const std::string& name : k.listing.names)
+        k.listing.dosNames.push_back(dosNameOf(name));
+    orderByDosName(k.listing);
+    k.syncedAt = before;
+    return true;
+}
+
+std::list<Kept>::iterator find(const std::string& hostDir) {
+    return std::find_if(kept().begin(), kept().end(),
+                        [&](const Kept& k) { return k.hostDir == hostDir; });
+}
+
+struct HostEntry {
+    std::string dir, name;
+};
+
+HostEntry entryOf(const std::string& hostPath) {
+    std::size_t slash = hostPath.rfind('/');
+    if (slash == std::string::npos) return {".", hostPath};
+    return {slash == 0 ? "/" : hostPath.substr(0, slash), hostPath.substr(slash + 1)};
+}
+
+// Where the entry at position `at` of the name order lies in the DOS name order.
+auto dosOrderPlace(DirListing& l, std::uint32_t at) {
+    return std::lower_bound(l.byDosName.begin(), l.byDosName.end(), at,
+                            [&l](std::uint32_t a, std::uint32_t b) {
+                                int order = l.dosNames[a].compare(l.dosNames[b]);
+                                return order != 0 ? order < 0 : a < b;
+                            });
+}
+
+void addEntry(DirListing& l, const std::string& name) {
+    auto at = std::lower_bound(l.names.begin(), l.names.end(), name);
+    if (at != l.names.end() && *at == name) return;
+    auto position = std::uint32_t(at - l.names.begin());
+    l.names.insert(at, name);
+    l.dosNames.insert(l.dosNames.begin() + position, dosNameOf(name));
+    for (std::uint32_t& i : l.byDosName)
+        if (i >= position) ++i;
+    l.byDosName.insert(dosOrderPlace(l, position), position);
+}
+
+void removeEntry(DirListing& l, const std::string& name) {
+    auto at = std::lower_bound(l.names.begin(), l.names.end(), name);
+    if (at == l.names.end() || *at != name) return;
+    auto position = std::uint32_t(at - l.names.begin());
+    l.byDosName.erase(dosOrderPlace(l, position));
+    l.names.erase(at);
+    l.dosNames.erase(l.dosNames.begin() + position);
+    for (std::uint32_t& i : l.byDosName)
+        if (i > position) --i;
+}
+
+} // namespace
+
+const DirListing* keptListing(const std::string& hostDir) {
+    Stamp now;
+    auto k = find(hostDir);
+    if (!stampOf(hostDir, now)) {
+        // Gone or not a directory: nothing to keep, and the listing tells why.
+        if (k != kept().end()) kept().erase(k);
+        static Kept once;
+        once.hostDir = hostDir;
+        return readListing(once) ? &once.listing : nullptr;
+    }
+    if (k == kept().end()) {
+        kept().emplace_front();
+        k = kept().begin();
+        k->hostDir = hostDir;
+        if (kept().size() > directoriesKept) kept().pop_back();
+    } else if (k != kept().begin()) {
+        kept().splice(kept().begin(), kept(), k);
+    }
+    if (usable(*k, now)) return &k->listing;
+    k->stamp = now;
+    if (!readListing(*k)) {
+        int error = errno;
+        kept().erase(k);
+        errno = error;
+        return nullptr;
+    }
+    return &k->listing;
+}
+
+std::vector<std::string> namesakes(const DirListing& l, std::string_view dosName) {
+    auto below = [&l](std::uint32_t a, std::string_view name) { return l.dosNames[a] < name; };
+    auto above = [&l](std::string_view name, std::uint32_t a) { return name < l.dosNames[a]; };
+    auto first = std::lower_bound(l.byDosName.begin(), l.byDosName.end(), dosName, below);
+    auto last = std::upper_bound(first, l.byDosName.end(), dosName, above);
+    std::vector<std::string> names;
+    for (auto i = first; i != last; ++i)
+        names.push_back(l.names[*i]);
+    return names;
+}
+
+void directoryChanging(const std::string& hostPath) {
+    auto k = find(entryOf(hostPath).dir);
+    if (k == kept().end()) return;
+    Stamp now;
+    if (!stampOf(k->hostDir, now) || !usable(*k, now)) kept().erase(k);
+}
+
+void directoryChanged(const std::string& hostPath) {
+    HostEntry entry = entryOf(hostPath);
+    auto k = find(entry.dir);
+    if (k == kept().end()) return;
+    std::int64_t before = fileClock();
+    struct stat st {};
+    if (lstat(hostPath.c_str(), &st) == 0)
+        addEntry(k->listing, entry.name);
+    else
+        removeEntry(k->listing, entry.name);
+    if (!stampOf(k->hostDir, k->stamp)) {
+        kept().erase(k);
+        return;
+    }
+    k->syncedAt = before;
+}
+
+void forgetKeptListings() { kept().clear(); }
+
+} // namespace platform
