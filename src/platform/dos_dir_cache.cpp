@@ -102,11 +102,31 @@ void orderByDosName(DirListing& l) {
     });
 }
 
+// The entries in byte order with the kind of each as the directory tells it.
+bool readEntries(const std::string& hostDir, DirListing& l) {
+    DIR* dir = opendir(hostDir.c_str());
+    if (!dir) return false;
+    std::vector<std::pair<std::string, std::uint8_t>> entries;
+    while (const dirent* entry = readdir(dir)) {
+        std::string_view name = entry->d_name;
+        if (!isDotEntry(name)) entries.emplace_back(name, entry->d_type);
+    }
+    closedir(dir);
+    std::sort(entries.begin(), entries.end());
+    l.names.clear();
+    l.types.clear();
+    l.names.reserve(entries.size());
+    l.types.reserve(entries.size());
+    for (auto& [name, type] : entries) {
+        l.names.push_back(std::move(name));
+        l.types.push_back(type);
+    }
+    return true;
+}
+
 bool readListing(Kept& k) {
     std::int64_t before = fileClock();
-    std::optional<std::vector<std::string>> names = listHostDirectory(k.hostDir);
-    if (!names) return false;
-    k.listing.names = std::move(*names);
+    if (!readEntries(k.hostDir, k.listing)) return false;
     k.listing.dosNames.clear();
     k.listing.dosNames.reserve(k.listing.names.size());
     for (const std::string& name : k.listing.names)
@@ -114,6 +134,10 @@ bool readListing(Kept& k) {
     orderByDosName(k.listing);
     k.syncedAt = before;
     return true;
+}
+
+std::uint8_t typeOf(const struct stat& st) {
+    return S_ISREG(st.st_mode) ? DT_REG : S_ISDIR(st.st_mode) ? DT_DIR : DT_UNKNOWN;
 }
 
 std::list<Kept>::iterator find(const std::string& hostDir) {
@@ -140,11 +164,16 @@ auto dosOrderPlace(DirListing& l, std::uint32_t at) {
                             });
 }
 
-void addEntry(DirListing& l, const std::string& name) {
+void addEntry(DirListing& l, const std::string& name, std::uint8_t type) {
     auto at = std::lower_bound(l.names.begin(), l.names.end(), name);
-    if (at != l.names.end() && *at == name) return;
     auto position = std::uint32_t(at - l.names.begin());
+    if (at != l.names.end() && *at == name) {
+        // A file opened over an entry that was there may have been reached through a link.
+        if (l.types[position] != type) l.types[position] = DT_UNKNOWN;
+        return;
+    }
     l.names.insert(at, name);
+    l.types.insert(l.types.begin() + position, type);
     l.dosNames.insert(l.dosNames.begin() + position, dosNameOf(name));
     for (std::uint32_t& i : l.byDosName)
         if (i >= position) ++i;
@@ -157,12 +186,33 @@ void removeEntry(DirListing& l, const std::string& name) {
     auto position = std::uint32_t(at - l.names.begin());
     l.byDosName.erase(dosOrderPlace(l, position));
     l.names.erase(at);
+    l.types.erase(l.types.begin() + position);
     l.dosNames.erase(l.dosNames.begin() + position);
     for (std::uint32_t& i : l.byDosName)
         if (i > position) --i;
 }
 
 } // namespace
+
+const DirListing* listingKeptFor(const std::string& hostDir) {
+    auto k = find(hostDir);
+    if (k == kept().end()) return nullptr;
+    Stamp now;
+    if (stampOf(hostDir, now) && usable(*k, now)) return &k->listing;
+    kept().erase(k);
+    return nullptr;
+}
+
+KeptKind keptKindOf(const DirListing* listing, std::string_view name) {
+    if (!listing) return KeptKind::unknown;
+    auto at = std::lower_bound(listing->names.begin(), listing->names.end(), name);
+    if (at == listing->names.end() || *at != name) return KeptKind::absent;
+    switch (listing->types[std::size_t(at - listing->names.begin())]) {
+    case DT_REG: return KeptKind::file;
+    case DT_DIR: return KeptKind::directory;
+    default: return KeptKind::unknown;
+    }
+}
 
 const DirListing* keptListing(const std::string& hostDir) {
     Stamp now;
@@ -204,23 +254,17 @@ std::vector<std::string> namesakes(const DirListing& l, std::string_view dosName
     return names;
 }
 
-void directoryChanging(const std::string& hostPath) {
-    auto k = find(entryOf(hostPath).dir);
-    if (k == kept().end()) return;
-    Stamp now;
-    if (!stampOf(k->hostDir, now) || !usable(*k, now)) kept().erase(k);
-}
-
-void directoryChanged(const std::string& hostPath) {
+void directoryChanged(const std::string& hostPath, EntryNow now) {
     HostEntry entry = entryOf(hostPath);
     auto k = find(entry.dir);
     if (k == kept().end()) return;
     std::int64_t before = fileClock();
     struct stat st {};
-    if (lstat(hostPath.c_str(), &st) == 0)
-        addEntry(k->listing, entry.name);
-    else
+    if (now == EntryNow::unknown) now = lstat(hostPath.c_str(), &st) == 0 ? EntryNow::file : EntryNow::gone;
+    if (now == EntryNow::gone)
         removeEntry(k->listing, entry.name);
+    else
+        addEntry(k->listing, entry.name, st.st_mode ? typeOf(st) : std::uint8_t(DT_REG));
     if (!stampOf(k->hostDir, k->stamp)) {
         kept().erase(k);
         return;

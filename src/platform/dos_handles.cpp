@@ -67,10 +67,9 @@ DosResult<std::uint16_t> createFile(std::string_view path, std::uint8_t attr) {
     if (isOpenableDevice(deviceOf(path))) return openDevice(O_RDWR);
     DosResult<std::string> host = hostPathForCreate(path);
     if (!host.ok()) return {0, host.error};
-    directoryChanging(host.value);
     DosResult<std::uint16_t> handle =
         handleOf(open(host.value.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-    directoryChanged(host.value);
+    directoryChanged(host.value, handle.ok() ? EntryNow::file : EntryNow::unknown);
     if (!handle.ok()) return handle;
     // The new handle may still write, as with DOS, even when the file is read-only.
     if (attr & attrReadOnly) {
@@ -133,10 +132,9 @@ DosError deleteFile(std::string_view path) {
     if (isOpenableDevice(deviceOf(path))) return DosError::accessDenied;
     DosResult<std::string> host = hostPathOf(path);
     if (!host.ok()) return host.error;
-    directoryChanging(host.value);
     int failed = unlink(host.value.c_str());
     int error = errno;
-    directoryChanged(host.value);
+    directoryChanged(host.value, failed == 0 ? EntryNow::gone : EntryNow::unknown);
     if (failed != 0) return dosErrorFromErrno(error);
     return DosError::none;
 }

@@ -59,7 +59,8 @@ struct LineEnds {
     const char* mark = nullptr;
 };
 
-const char* lineEnd(const TextFile& f, const char* from, LineEnds& ends) {
+// The next CR or character 26 from `from` on, or the end of the buffer.
+const char* nextRareEnd(const TextFile& f, const char* from, LineEnds& ends) {
     const char* end = f.buffer + f.len;
     auto find = [&](char c) {
         const void* at = std::memchr(from, c, std::size_t(end - from));
@@ -68,9 +69,40 @@ const char* lineEnd(const TextFile& f, const char* from, LineEnds& ends) {
     if (!ends.searched || ends.cr < from) ends.cr = find('\r');
     if (!ends.searched || ends.mark < from) ends.mark = find(endOfFileMark);
     ends.searched = true;
-    const char* stop = std::min(ends.cr, ends.mark);
+    return std::min(ends.cr, ends.mark);
+}
+
+const char* lineEnd(const TextFile& f, const char* from, LineEnds& ends) {
+    const char* stop = nextRareEnd(f, from, ends);
     const void* lf = std::memchr(from, '\n', std::size_t(stop - from));
     return lf ? static_cast<const char*>(lf) : stop;
+}
+
+// The common lines, straight from one buffer into the other: each ends in LF before the
+// next CR or character 26, is no longer than maxLength, and leaves the upload buffer
+// short of full. Gives how many it copied.
+std::uint32_t copyPlainLines(TextFile& from, TextFile& to, std::size_t maxLength, LineEnds& ends) {
+    if (to.error != DosError::none) return 0;
+    const char* in = from.buffer + from.pos;
+    const char* stop = nextRareEnd(from, in, ends);
+    char* out = to.buffer + to.len;
+    const char* outEnd = to.buffer + sizeof to.buffer;
+    std::uint32_t lines = 0;
+    for (;;) {
+        const void* lf = std::memchr(in, '\n', std::size_t(stop - in));
+        if (!lf) break;
+        auto n = std::size_t(static_cast<const char*>(lf) - in);
+        if (n > maxLength || n + 2 >= std::size_t(outEnd - out)) break;
+        std::memcpy(out, in, n);
+        out[n] = '\r';
+        out[n + 1] = '\n';
+        out += n + 2;
+        in += n + 1;
+        ++lines;
+    }
+    from.pos = std::uint32_t(in - from.buffer);
+    to.len = std::uint32_t(out - to.buffer);
+    return lines;
 }
 
 // Cuts an existing file at the first end-of-file mark among its last 128 bytes and
@@ -178,6 +210,10 @@ CopiedLines textCopyLines(TextFile& from, TextFile& to, std::size_t maxLength) {
         return copied.writeError == DosError::none;
     };
     while (from.pos < from.len) {
+        if (!inLine && writable) {
+            copied.lines += copyPlainLines(from, to, maxLength, ends);
+            if (from.pos == from.len) break;
+        }
         const char* start = from.buffer + from.pos;
         const char* end = lineEnd(from, start, ends);
         std::string_view text(start, std::size_t(end - start));

@@ -96,6 +96,7 @@ std::string joinHost(const std::string& dir, std::string_view name);
 // ---- listings kept between lookups (dos_dir_cache.cpp) ------------------------------
 struct DirListing {
     std::vector<std::string> names;         // byte order, "." and ".." left out
+    std::vector<std::uint8_t> types;        // the d_type of each (DT_UNKNOWN when not told)
     std::vector<std::string> dosNames;      // the DOS name of each
     std::vector<std::uint32_t> byDosName;   // positions in names, by DOS name, then byte order
 };
@@ -103,13 +104,19 @@ struct DirListing {
 // while the directory is unchanged; nothing when it cannot be read (errno tells why).
 // Good until the next call of these functions.
 const DirListing* keptListing(const std::string& hostDir);
+// The listing kept of a directory when there is one and it still holds; never reads one.
+const DirListing* listingKeptFor(const std::string& hostDir);
+// What a listing tells of an entry without asking the host: not there, a plain file, a
+// directory, or unknown (a link or other kind, or no listing).
+enum class KeptKind : std::uint8_t { unknown, absent, file, directory };
+KeptKind keptKindOf(const DirListing* listing, std::string_view name);
 // The entries of a listing with the given DOS name, in byte order.
 std::vector<std::string> namesakes(const DirListing& listing, std::string_view dosName);
-// Around each create and delete of an entry by the layer: before it, a kept listing of its
-// directory that no longer holds is dropped; after it, the kept listing takes the entry as
-// it now is, there or gone.
-void directoryChanging(const std::string& hostPath);
-void directoryChanged(const std::string& hostPath);
+// After each create and delete of an entry by the layer, which found its host path by a
+// lookup in the directory just before: a kept listing of the directory takes the entry
+// as it now is, there as a file, gone, or as a look at it finds it.
+enum class EntryNow : std::uint8_t { unknown, file, gone };
+void directoryChanged(const std::string& hostPath, EntryNow now);
 // After a child program has run: it may have changed any directory.
 void forgetKeptListings();
 
