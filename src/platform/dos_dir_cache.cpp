@@ -260,7 +260,8 @@ void directoryChanged(const std::string& hostPath, EntryNow now) {
     if (k == kept().end()) return;
     std::int64_t before = fileClock();
     struct stat st {};
-    if (now == EntryNow::unknown) now = lstat(hostPath.c_str(), &st) == 0 ? EntryNow::file : EntryNow::gone;
+    if (now == EntryNow::unknown)
+        now = lstat(hostPath.c_str(), &st) == 0 ? EntryNow::file : EntryNow::gone;
     if (now == EntryNow::gone)
         removeEntry(k->listing, entry.name);
     else

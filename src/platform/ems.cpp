@@ -7,6 +7,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <vector>
@@ -15,10 +16,10 @@ namespace platform {
 namespace {
 
 constexpr std::uint32_t defaultKilobytes = 4096;
-constexpr std::uint32_t maximumKilobytes = 32768;   // the LIM limit of 2048 pages
+constexpr std::uint32_t maximumKilobytes = 32768; // the LIM limit of 2048 pages
 constexpr int physicalPages = 4;
 constexpr int handleCount = 255;
-constexpr std::uint16_t frameSegment = 0xE000;      // where a board's frame usually sat
+constexpr std::uint16_t frameSegment = 0xE000; // where a board's frame usually sat
 constexpr std::uint16_t unmapped = 0xFFFF;
 
 enum : std::uint8_t {
@@ -44,7 +45,7 @@ using PageMap = std::array<Mapping, physicalPages>;
 struct Handle {
     bool inUse = false;
     bool mapSaved = false;
-    std::vector<std::uint16_t> pages;   // memfd page of each logical page
+    std::vector<std::uint16_t> pages; // memfd page of each logical page
     PageMap saved;
 };
 
@@ -55,7 +56,7 @@ struct EmsState {
     std::uint8_t* frame = nullptr;
     std::vector<bool> pageUsed;
     std::uint16_t freePages = 0;
-    std::array<Handle, handleCount + 1> handles;   // 0 is the system's, never handed out
+    std::array<Handle, handleCount + 1> handles; // 0 is the system's, never handed out
     PageMap current;
     bool failFrame = false;
     int mapsBeforeFailure = -1;
@@ -73,7 +74,8 @@ std::uint32_t configuredKilobytes() {
 }
 
 Handle* handleOf(std::uint16_t handle) {
-    if (!ems.enabled || handle == 0 || handle > handleCount || !ems.handles[handle].inUse) return nullptr;
+    if (!ems.enabled || handle == 0 || handle > handleCount || !ems.handles[handle].inUse)
+        return nullptr;
     return &ems.handles[handle];
 }
 
@@ -84,10 +86,12 @@ bool place(int physical, Mapping m) {
     void* at = windowOf(physical);
     void* p;
     if (m.handle == unmapped) {
-        p = mmap(at, emsPageBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
+        p = mmap(at, emsPageBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED,
+                 -1, 0);
     } else {
         off_t offset = off_t(ems.handles[m.handle].pages[m.logical]) * emsPageBytes;
-        p = mmap(at, emsPageBytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_FIXED | MAP_POPULATE, ems.fd, offset);
+        p = mmap(at, emsPageBytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_FIXED | MAP_POPULATE,
+                 ems.fd, offset);
     }
     if (p == MAP_FAILED) return false;
     ems.current[std::size_t(physical)] = m;
@@ -134,7 +138,8 @@ std::uint8_t emsAllocatePages(std::uint16_t pages, std::uint16_t& handle) {
     if (pages > ems.pageUsed.size()) return tooManyPagesInAll;
     if (pages > ems.freePages) return tooManyPagesFree;
     std::uint16_t h = 1;
-    while (h <= handleCount && ems.handles[h].inUse) ++h;
+    while (h <= handleCount && ems.handles[h].inUse)
+        ++h;
     if (h > handleCount) return noMoreHandles;
     Handle& record = ems.handles[h];
     record = Handle{};
@@ -149,7 +154,8 @@ std::uint8_t emsAllocatePages(std::uint16_t pages, std::uint16_t& handle) {
     return ok;
 }
 
-std::uint8_t emsMapPage(std::uint16_t handle, std::uint8_t physicalPage, std::uint16_t logicalPage) {
+std::uint8_t emsMapPage(std::uint16_t handle, std::uint8_t physicalPage,
+                        std::uint16_t logicalPage) {
     Handle* h = handleOf(handle);
     if (!h) return badHandle;
     if (physicalPage >= physicalPages) return physicalOutOfRange;
@@ -160,6 +166,57 @@ std::uint8_t emsMapPage(std::uint16_t handle, std::uint8_t physicalPage, std::ui
     return place(physicalPage, m) ? ok : softwareFault;
 }
 
+namespace {
+
+enum class Direction : bool { toPages, fromPages };
+
+// Moves bytes between conventional memory and the pages of a handle from its first
+// logical page on, one run of pages that lie together in the memfd at a time.
+std::uint8_t movePages(std::uint16_t handle, std::uint8_t* memory, std::uint32_t bytes,
+                       Direction direction) {
+    Handle* h = handleOf(handle);
+    if (!h) return badHandle;
+    std::size_t pages = (std::size_t(bytes) + emsPageBytes - 1) / emsPageBytes;
+    if (pages > h->pages.size()) return logicalOutOfRange;
+    for (std::size_t first = 0; first < pages;) {
+        std::size_t last = first + 1;
+        while (last < pages && h->pages[last] == h->pages[last - 1] + 1)
+            ++last;
+        // A page that the tests say cannot be mapped is not moved, nor any after it.
+        bool fails = false;
+        if (ems.mapsBeforeFailure >= 0) {
+            std::size_t allowed = std::size_t(ems.mapsBeforeFailure);
+            fails = last - first > allowed;
+            if (fails) last = first + allowed;
+            ems.mapsBeforeFailure -= int(last - first);
+        }
+        std::size_t offset = first * emsPageBytes;
+        std::size_t count = std::min<std::size_t>(bytes - offset, (last - first) * emsPageBytes);
+        off_t at = off_t(h->pages[first]) * emsPageBytes;
+        for (std::size_t done = 0; done < count;) {
+            ssize_t n = direction == Direction::toPages
+                            ? pwrite(ems.fd, memory + offset + done, count - done, at + off_t(done))
+                            : pread(ems.fd, memory + offset + done, count - done, at + off_t(done));
+            if (n <= 0) return softwareFault;
+            done += std::size_t(n);
+        }
+        if (fails) return softwareFault;
+        first = last;
+    }
+    return ok;
+}
+
+} // namespace
+
+std::uint8_t emsMoveToPages(std::uint16_t handle, const void* from, std::uint32_t bytes) {
+    return movePages(handle, static_cast<std::uint8_t*>(const_cast<void*>(from)), bytes,
+                     Direction::toPages);
+}
+
+std::uint8_t emsMoveFromPages(std::uint16_t handle, void* to, std::uint32_t bytes) {
+    return movePages(handle, static_cast<std::uint8_t*>(to), bytes, Direction::fromPages);
+}
+
 std::uint8_t emsReleaseHandle(std::uint16_t handle) {
     Handle* h = handleOf(handle);
     if (!h) return badHandle;
@@ -168,7 +225,8 @@ std::uint8_t emsReleaseHandle(std::uint16_t handle) {
     for (std::uint16_t page : h->pages) {
         ems.pageUsed[page] = false;
         // A released page holds nothing any more: give its memory back too.
-        fallocate(ems.fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, off_t(page) * emsPageBytes, emsPageBytes);
+        fallocate(ems.fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, off_t(page) * emsPageBytes,
+                  emsPageBytes);
     }
     ems.freePages = std::uint16_t(ems.freePages + h->pages.size());
     *h = Handle{};

@@ -19,7 +19,9 @@ constexpr std::uint16_t residentParagraphs = (platform::residentBytes + 15) / 16
 
 enum : int { growFailed = 255, fileReadFailed = 254, emsMapFailed = 253 };
 
-std::uint32_t nextCount(std::uint32_t left, std::uint32_t chunk) { return left < chunk ? left : chunk; }
+std::uint32_t nextCount(std::uint32_t left, std::uint32_t chunk) {
+    return left < chunk ? left : chunk;
+}
 
 enum class Way : bool { out, in };
 
@@ -30,8 +32,9 @@ bool moveThroughFile(SwapControlBlock& cb, Way way) {
     std::uint8_t* image = platform::imageStart();
     while (cb.bytesLeft != 0) {
         std::uint32_t n = nextCount(cb.bytesLeft, fileChunk);
-        DosResult<std::uint32_t> moved = way == Way::out ? platform::writeFile(cb.swapHandle, image, n)
-                                                         : platform::readFile(cb.swapHandle, image, n);
+        DosResult<std::uint32_t> moved = way == Way::out
+                                             ? platform::writeFile(cb.swapHandle, image, n)
+                                             : platform::readFile(cb.swapHandle, image, n);
         if (!moved.ok() || moved.value != n) return false;
         image += n;
         cb.bytesLeft -= n;
@@ -39,22 +42,16 @@ bool moveThroughFile(SwapControlBlock& cb, Way way) {
     return true;
 }
 
-// Moves bytesLeft bytes of the image to or from the EMS pages, each logical page in
-// turn through physical page 0, with the handle's page map saved around it; false at
-// the first page that cannot be mapped.
+// Moves bytesLeft bytes of the image to or from the EMS pages in one move of the
+// driver, which leaves the page map as it was; false at the first page that cannot be
+// moved.
 bool moveThroughEms(SwapControlBlock& cb, Way way) {
-    platform::emsSavePageMap(cb.emsHandle);
-    std::uint8_t* frame = platform::emsFrameAddress();
     std::uint8_t* image = platform::imageStart();
-    for (std::uint16_t page = 0; cb.bytesLeft != 0; ++page) {
-        if (platform::emsMapPage(cb.emsHandle, 0, page) != 0) return false;
-        std::uint32_t n = nextCount(cb.bytesLeft, platform::emsPageBytes);
-        if (way == Way::out) std::memcpy(frame, image, n);
-        else std::memcpy(image, frame, n);
-        image += n;
-        cb.bytesLeft -= n;
-    }
-    platform::emsRestorePageMap(cb.emsHandle);
+    std::uint8_t status = way == Way::out
+                              ? platform::emsMoveToPages(cb.emsHandle, image, cb.bytesLeft)
+                              : platform::emsMoveFromPages(cb.emsHandle, image, cb.bytesLeft);
+    if (status != 0) return false;
+    cb.bytesLeft = 0;
     return true;
 }
 
@@ -74,6 +71,7 @@ bool swapOut(SwapControlBlock& cb, bool toEms) {
 
 // The image must come back: a medium that fails now ends the program at once.
 void swapIn(SwapControlBlock& cb) {
+    platform::preparePages(platform::imageStart(), cb.bytesLeft);
     if (cb.medium == 1) {
         if (!moveThroughEms(cb, Way::in)) platform::fatalExit(emsMapFailed);
     } else if (!moveThroughFile(cb, Way::in)) {
@@ -108,10 +106,12 @@ std::uint16_t runSwapped(std::string_view programPath, std::string_view commandL
     // The caller's strings may live in the image: copy them before it goes. With the
     // block shrunk, nothing above the resident part is kept, free heap included.
     prepareExec(cb, programPath, commandLine);
-    platform::discardPages(platform::imageStart(), platform::memoryBytes() - platform::residentBytes);
+    platform::discardPages(platform::imageStart(),
+                           platform::memoryBytes() - platform::residentBytes);
     cb.status = platform::execProgram(programPathOf(cb), commandTailOf(cb));
 
-    if (platform::resizeMemoryBlock(cb.originalParagraphs) != DosError::none) platform::fatalExit(growFailed);
+    if (platform::resizeMemoryBlock(cb.originalParagraphs) != DosError::none)
+        platform::fatalExit(growFailed);
     cb.bytesLeft = cb.imageBytes;
     swapIn(cb);
     return cb.status;

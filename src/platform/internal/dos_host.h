@@ -30,8 +30,8 @@ DosError dosErrorFromErrno(int errnoValue, bool inPath = false);
 // ---- drives ------------------------------------------------------------------------
 struct DriveState {
     bool present = false;
-    std::string root;                     // host directory of the drive's root, no trailing '/'
-    std::vector<std::string> current;     // host names from the root to the current directory
+    std::string root;                 // host directory of the drive's root, no trailing '/'
+    std::vector<std::string> current; // host names from the root to the current directory
 };
 // Index 0 is A:. Set up from PAKPOST_DRIVES on first use or by initDrives.
 DriveState& driveState(char letter);
@@ -41,10 +41,10 @@ std::string dosTextOfComponents(char letter, const std::vector<std::string>& par
 
 // ---- DOS paths taken apart -----------------------------------------------------------
 struct SplitPath {
-    char drive = 'C';                     // the named drive, or the current one
-    bool fromRoot = false;                // began with a separator (after the drive)
-    std::vector<std::string> dirParts;    // components before the last separator, raw
-    std::string name;                     // after the last separator (empty after a trailing one)
+    char drive = 'C';                  // the named drive, or the current one
+    bool fromRoot = false;             // began with a separator (after the drive)
+    std::vector<std::string> dirParts; // components before the last separator, raw
+    std::string name;                  // after the last separator (empty after a trailing one)
 };
 // Pure: cuts the path at its first NUL byte (DOS takes ASCIIZ names), takes a leading
 // "X:" as the drive, splits at either separator.
@@ -95,10 +95,10 @@ std::string joinHost(const std::string& dir, std::string_view name);
 
 // ---- listings kept between lookups (dos_dir_cache.cpp) ------------------------------
 struct DirListing {
-    std::vector<std::string> names;         // byte order, "." and ".." left out
-    std::vector<std::uint8_t> types;        // the d_type of each (DT_UNKNOWN when not told)
-    std::vector<std::string> dosNames;      // the DOS name of each
-    std::vector<std::uint32_t> byDosName;   // positions in names, by DOS name, then byte order
+    std::vector<std::string> names;       // byte order, "." and ".." left out
+    std::vector<std::uint8_t> types;      // the d_type of each (DT_UNKNOWN when not told)
+    std::vector<std::string> dosNames;    // the DOS name of each
+    std::vector<std::uint32_t> byDosName; // positions in names, by DOS name, then byte order
 };
 // The entries of a host directory as listHostDirectory gives them, kept and used again
 // while the directory is unchanged; nothing when it cannot be read (errno tells why).
