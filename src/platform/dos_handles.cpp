@@ -52,8 +52,7 @@ DosResult<std::uint16_t> openFile(std::string_view path, OpenMode mode) {
     if (device == DosDevice::ems) return {0, DosError::fileNotFound};
     DosResult<std::string> host = hostPathOf(path);
     if (!host.ok()) return {0, host.error};
-    DosResult<std::uint16_t> handle =
-        handleOf(open(host.value.c_str(), openFlags(mode) | O_CLOEXEC));
+    DosResult<std::uint16_t> handle = handleOf(open(host.value.c_str(), openFlags(mode) | O_CLOEXEC));
     if (!handle.ok()) return handle;
     // DOS will not open a directory as a file; the host would, for reading.
     struct stat st {};
@@ -108,9 +107,7 @@ DosResult<std::uint32_t> writeFile(std::uint16_t handle, const void* buffer, std
 }
 
 DosResult<std::uint32_t> seekFile(std::uint16_t handle, std::int32_t offset, SeekOrigin origin) {
-    int whence = origin == SeekOrigin::start     ? SEEK_SET
-                 : origin == SeekOrigin::current ? SEEK_CUR
-                                                 : SEEK_END;
+    int whence = origin == SeekOrigin::start ? SEEK_SET : origin == SeekOrigin::current ? SEEK_CUR : SEEK_END;
     off_t position = lseek(handle, offset, whence);
     if (position < 0) return {0, dosErrorFromErrno(errno)};
     return {std::uint32_t(position), DosError::none};

@@ -93,15 +93,13 @@ std::optional<std::string> findHostEntry(const HostDir& dir, std::string_view na
     return byDosName;
 }
 
-std::optional<std::string> findHostEntryOrProgram(const HostDir& dir, std::string_view name,
-                                                  bool* aliased) {
+std::optional<std::string> findHostEntryOrProgram(const HostDir& dir, std::string_view name, bool* aliased) {
     if (aliased) *aliased = false;
     std::optional<std::string> found = findHostEntry(dir, name, Want::any);
     std::string dosName = dosNameOf(name);
     if (found || !hasProgramExtension(dosName)) return found;
     // A DOS program name finds the encoder or tool installed without an extension.
-    found =
-        findHostEntry(dir, std::string_view(dosName).substr(0, dosName.size() - 4), Want::program);
+    found = findHostEntry(dir, std::string_view(dosName).substr(0, dosName.size() - 4), Want::program);
     if (found && aliased) *aliased = true;
     return found;
 }

@@ -16,10 +16,10 @@ namespace platform {
 namespace {
 
 constexpr std::uint32_t defaultKilobytes = 4096;
-constexpr std::uint32_t maximumKilobytes = 32768; // the LIM limit of 2048 pages
+constexpr std::uint32_t maximumKilobytes = 32768;   // the LIM limit of 2048 pages
 constexpr int physicalPages = 4;
 constexpr int handleCount = 255;
-constexpr std::uint16_t frameSegment = 0xE000; // where a board's frame usually sat
+constexpr std::uint16_t frameSegment = 0xE000;      // where a board's frame usually sat
 constexpr std::uint16_t unmapped = 0xFFFF;
 
 enum : std::uint8_t {
@@ -45,7 +45,7 @@ using PageMap = std::array<Mapping, physicalPages>;
 struct Handle {
     bool inUse = false;
     bool mapSaved = false;
-    std::vector<std::uint16_t> pages; // memfd page of each logical page
+    std::vector<std::uint16_t> pages;   // memfd page of each logical page
     PageMap saved;
 };
 
@@ -56,7 +56,7 @@ struct EmsState {
     std::uint8_t* frame = nullptr;
     std::vector<bool> pageUsed;
     std::uint16_t freePages = 0;
-    std::array<Handle, handleCount + 1> handles; // 0 is the system's, never handed out
+    std::array<Handle, handleCount + 1> handles;   // 0 is the system's, never handed out
     PageMap current;
     bool failFrame = false;
     int mapsBeforeFailure = -1;
@@ -74,8 +74,7 @@ std::uint32_t configuredKilobytes() {
 }
 
 Handle* handleOf(std::uint16_t handle) {
-    if (!ems.enabled || handle == 0 || handle > handleCount || !ems.handles[handle].inUse)
-        return nullptr;
+    if (!ems.enabled || handle == 0 || handle > handleCount || !ems.handles[handle].inUse) return nullptr;
     return &ems.handles[handle];
 }
 
@@ -86,12 +85,10 @@ bool place(int physical, Mapping m) {
     void* at = windowOf(physical);
     void* p;
     if (m.handle == unmapped) {
-        p = mmap(at, emsPageBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED,
-                 -1, 0);
+        p = mmap(at, emsPageBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
     } else {
         off_t offset = off_t(ems.handles[m.handle].pages[m.logical]) * emsPageBytes;
-        p = mmap(at, emsPageBytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_FIXED | MAP_POPULATE,
-                 ems.fd, offset);
+        p = mmap(at, emsPageBytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_FIXED | MAP_POPULATE, ems.fd, offset);
     }
     if (p == MAP_FAILED) return false;
     ems.current[std::size_t(physical)] = m;
@@ -138,8 +135,7 @@ std::uint8_t emsAllocatePages(std::uint16_t pages, std::uint16_t& handle) {
     if (pages > ems.pageUsed.size()) return tooManyPagesInAll;
     if (pages > ems.freePages) return tooManyPagesFree;
     std::uint16_t h = 1;
-    while (h <= handleCount && ems.handles[h].inUse)
-        ++h;
+    while (h <= handleCount && ems.handles[h].inUse) ++h;
     if (h > handleCount) return noMoreHandles;
     Handle& record = ems.handles[h];
     record = Handle{};
@@ -154,8 +150,7 @@ std::uint8_t emsAllocatePages(std::uint16_t pages, std::uint16_t& handle) {
     return ok;
 }
 
-std::uint8_t emsMapPage(std::uint16_t handle, std::uint8_t physicalPage,
-                        std::uint16_t logicalPage) {
+std::uint8_t emsMapPage(std::uint16_t handle, std::uint8_t physicalPage, std::uint16_t logicalPage) {
     Handle* h = handleOf(handle);
     if (!h) return badHandle;
     if (physicalPage >= physicalPages) return physicalOutOfRange;
@@ -225,8 +220,7 @@ std::uint8_t emsReleaseHandle(std::uint16_t handle) {
     for (std::uint16_t page : h->pages) {
         ems.pageUsed[page] = false;
         // A released page holds nothing any more: give its memory back too.
-        fallocate(ems.fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, off_t(page) * emsPageBytes,
-                  emsPageBytes);
+        fallocate(ems.fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, off_t(page) * emsPageBytes, emsPageBytes);
     }
     ems.freePages = std::uint16_t(ems.freePages + h->pages.size());
     *h = Handle{};

@@ -16,25 +16,25 @@ namespace {
 
 constexpr std::uint32_t defaultKilobytes = 640;
 constexpr std::uint32_t minimumKilobytes = 64;
-constexpr std::uint32_t maximumKilobytes = 1023; // the block size must fit 16-bit paragraphs
-constexpr std::uint32_t granule = 16;            // blocks and headers are whole paragraphs
-constexpr std::uint32_t noBlock = 0; // offset 0 is the resident part: never a heap block
+constexpr std::uint32_t maximumKilobytes = 1023;   // the block size must fit 16-bit paragraphs
+constexpr std::uint32_t granule = 16;              // blocks and headers are whole paragraphs
+constexpr std::uint32_t noBlock = 0;               // offset 0 is the resident part: never a heap block
 
 // A heap area, free or in use, starts with this header; a block in use hands out the
 // bytes after it. Offsets count from the start of the conventional-memory block.
 struct BlockHeader {
-    std::uint32_t size; // of the whole area, header included
-    std::uint32_t next; // free areas only: the next free area up, or noBlock
+    std::uint32_t size;      // of the whole area, header included
+    std::uint32_t next;      // free areas only: the next free area up, or noBlock
     std::uint32_t unused[2];
 };
 static_assert(sizeof(BlockHeader) == granule);
 
 // The heap's own record, first in the data segment: it is part of the image.
 struct HeapState {
-    std::uint32_t origin;   // offset of the first heap byte
-    std::uint32_t top;      // offset just above the highest area in use
-    std::uint32_t end;      // offset just above the last heap byte
-    std::uint32_t freeList; // free areas below top, in address order
+    std::uint32_t origin;    // offset of the first heap byte
+    std::uint32_t top;       // offset just above the highest area in use
+    std::uint32_t end;       // offset just above the last heap byte
+    std::uint32_t freeList;  // free areas below top, in address order
 };
 
 struct Block {
@@ -42,7 +42,7 @@ struct Block {
     std::uint32_t bytes = 0;
     std::uint32_t dataUsed = 0;
     HeapState* heap = nullptr;
-    std::uint16_t paragraphs = 0; // of the DOS memory block, as resized
+    std::uint16_t paragraphs = 0;        // of the DOS memory block, as resized
     bool failNextResize = false;
     bool failNextGrow = false;
 };
@@ -62,12 +62,8 @@ std::uint32_t configuredKilobytes() {
     return std::uint32_t(value);
 }
 
-BlockHeader* header(std::uint32_t offset) {
-    return reinterpret_cast<BlockHeader*>(block.start + offset);
-}
-std::uint32_t offsetOf(const void* p) {
-    return std::uint32_t(static_cast<const std::uint8_t*>(p) - block.start);
-}
+BlockHeader* header(std::uint32_t offset) { return reinterpret_cast<BlockHeader*>(block.start + offset); }
+std::uint32_t offsetOf(const void* p) { return std::uint32_t(static_cast<const std::uint8_t*>(p) - block.start); }
 
 // What an area of the given size can hand out: all of it but its header.
 std::uint32_t usable(std::uint32_t area) {
@@ -94,10 +90,8 @@ void takeFree(std::uint32_t previous, std::uint32_t offset, std::uint32_t area) 
         following = offset + area;
         b->size = area;
     }
-    if (previous == noBlock)
-        h.freeList = following;
-    else
-        header(previous)->next = following;
+    if (previous == noBlock) h.freeList = following;
+    else header(previous)->next = following;
     b->next = noBlock;
 }
 
@@ -113,10 +107,8 @@ void lowerTop() {
         }
         if (last + header(last)->size != h.top) return;
         h.top = last;
-        if (previous == noBlock)
-            h.freeList = noBlock;
-        else
-            header(previous)->next = noBlock;
+        if (previous == noBlock) h.freeList = noBlock;
+        else header(previous)->next = noBlock;
     }
 }
 
@@ -133,8 +125,7 @@ void initConventionalMemory() {
     block.start = static_cast<std::uint8_t*>(p);
     block.bytes = bytes;
     block.paragraphs = std::uint16_t(bytes / 16);
-    block.heap =
-        static_cast<HeapState*>(dataSegmentAllocate(sizeof(HeapState), alignof(HeapState)));
+    block.heap = static_cast<HeapState*>(dataSegmentAllocate(sizeof(HeapState), alignof(HeapState)));
     block.heap->origin = residentBytes + dataSegmentBytes;
     block.heap->top = block.heap->origin;
     block.heap->end = bytes;
@@ -155,7 +146,7 @@ void* dataSegmentAllocate(std::uint32_t bytes, std::uint32_t align) {
         std::abort();
     }
     block.dataUsed = at + bytes;
-    return imageStart() + at; // the block is fresh from mmap: already zero
+    return imageStart() + at;   // the block is fresh from mmap: already zero
 }
 
 void* heapAllocate(std::uint32_t bytes) {
@@ -214,8 +205,7 @@ std::uint32_t heapMaxAvail() {
 std::uint32_t heapMemAvail() {
     const HeapState& h = *block.heap;
     std::uint32_t total = usable(h.end - h.top);
-    for (std::uint32_t at = h.freeList; at != noBlock; at = header(at)->next)
-        total += usable(header(at)->size);
+    for (std::uint32_t at = h.freeList; at != noBlock; at = header(at)->next) total += usable(header(at)->size);
     return total;
 }
 
@@ -231,8 +221,7 @@ void discardPages(void* start, std::uint32_t bytes) {
 
 void preparePages(void* start, std::uint32_t bytes) {
 #ifndef MADV_POPULATE_WRITE
-    constexpr int MADV_POPULATE_WRITE =
-        23; // Linux 5.14; older kernels refuse it and fault as before
+    constexpr int MADV_POPULATE_WRITE = 23;   // Linux 5.14; older kernels refuse it and fault as before
 #endif
     auto pageBytes = std::uintptr_t(sysconf(_SC_PAGESIZE));
     auto first = reinterpret_cast<std::uintptr_t>(start) / pageBytes * pageBytes;
@@ -249,8 +238,7 @@ DosError resizeMemoryBlock(std::uint16_t paragraphs) {
         if (grows) block.failNextGrow = false;
         return DosError::notEnoughMemory;
     }
-    if (paragraphs == 0 || std::uint32_t(paragraphs) * 16 > block.bytes)
-        return DosError::notEnoughMemory;
+    if (paragraphs == 0 || std::uint32_t(paragraphs) * 16 > block.bytes) return DosError::notEnoughMemory;
     block.paragraphs = paragraphs;
     return DosError::none;
 }

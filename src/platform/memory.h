@@ -17,22 +17,23 @@ constexpr std::uint32_t dataSegmentBytes = 32768;
 void initConventionalMemory();
 std::uint8_t* memoryStart();
 std::uint32_t memoryBytes();
-std::uint8_t* residentArea(); // the first residentBytes of the block
-std::uint8_t* imageStart();   // just after the resident part: the swap image starts here
+std::uint8_t* residentArea();   // the first residentBytes of the block
+std::uint8_t* imageStart();     // just after the resident part: the swap image starts here
 
 // Start-up only: a zeroed, aligned place for a record in the data segment.
 void* dataSegmentAllocate(std::uint32_t bytes, std::uint32_t align);
-template <class T> T* placeInDataSegment() {
+template <class T>
+T* placeInDataSegment() {
     return new (dataSegmentAllocate(sizeof(T), alignof(T))) T();
 }
 
 // The heap: first fit over the rest of the block.
-void* heapAllocate(std::uint32_t bytes); // nullptr when there is no room
+void* heapAllocate(std::uint32_t bytes);          // nullptr when there is no room
 void heapFree(void* block);
-std::uint32_t heapMaxAvail(); // the largest block that can be allocated
-std::uint32_t heapMemAvail(); // all free bytes
-std::uint8_t* heapTop();      // just above the highest block in use
-std::uint8_t* heapOrigin();   // the first heap byte: heapTop() of an empty heap
+std::uint32_t heapMaxAvail();                     // the largest block that can be allocated
+std::uint32_t heapMemAvail();                     // all free bytes
+std::uint8_t* heapTop();                          // just above the highest block in use
+std::uint8_t* heapOrigin();                       // the first heap byte: heapTop() of an empty heap
 
 // Gives the whole pages inside [start, start + bytes) back to the kernel; their bytes
 // read as zero afterwards until written again.

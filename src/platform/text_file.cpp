@@ -119,21 +119,16 @@ DosError seekAppendPoint(TextFile& f) {
     if (!got.ok()) return got.error;
     const char* mark = static_cast<const char*>(std::memchr(f.buffer, endOfFileMark, got.value));
     if (!mark) return seekFile(handle, 0, SeekOrigin::end).error;
-    at = seekFile(handle, std::int32_t(windowStart + std::uint32_t(mark - f.buffer)),
-                  SeekOrigin::start);
+    at = seekFile(handle, std::int32_t(windowStart + std::uint32_t(mark - f.buffer)), SeekOrigin::start);
     if (!at.ok()) return at.error;
     return truncateFile(handle);
 }
 
 } // namespace
 
-DosError textReset(TextFile& f, std::string_view path) {
-    return start(f, openFile(path, OpenMode::read), false);
-}
+DosError textReset(TextFile& f, std::string_view path) { return start(f, openFile(path, OpenMode::read), false); }
 
-DosError textRewrite(TextFile& f, std::string_view path) {
-    return start(f, createFile(path, 0), true);
-}
+DosError textRewrite(TextFile& f, std::string_view path) { return start(f, createFile(path, 0), true); }
 
 DosError textAppend(TextFile& f, std::string_view path) {
     DosError error = start(f, openFile(path, OpenMode::readWrite), true);

@@ -19,8 +19,8 @@ struct TextFile {
     char buffer[4096] = {};
 };
 
-DosError textReset(TextFile& f, std::string_view path);   // open for reading
-DosError textRewrite(TextFile& f, std::string_view path); // create or empty
+DosError textReset(TextFile& f, std::string_view path);    // open for reading
+DosError textRewrite(TextFile& f, std::string_view path);  // create or empty
 // Opens for appending; when the last 128 bytes hold a character 26 the file is cut at
 // the first such mark and the new text starts there.
 DosError textAppend(TextFile& f, std::string_view path);
@@ -41,7 +41,7 @@ struct CopiedLines {
 // again until sourceDone or a writeError.
 CopiedLines textCopyLines(TextFile& from, TextFile& to, std::size_t maxLength = 255);
 DosError textWrite(TextFile& f, std::string_view text);
-DosError textWriteLine(TextFile& f, std::string_view text); // text and CR LF
+DosError textWriteLine(TextFile& f, std::string_view text);  // text and CR LF
 // Writes out what is buffered; a write cut short gives DosError::diskWrite.
 DosError textFlush(TextFile& f);
 DosError textClose(TextFile& f);

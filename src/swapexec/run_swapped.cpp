@@ -19,9 +19,7 @@ constexpr std::uint16_t residentParagraphs = (platform::residentBytes + 15) / 16
 
 enum : int { growFailed = 255, fileReadFailed = 254, emsMapFailed = 253 };
 
-std::uint32_t nextCount(std::uint32_t left, std::uint32_t chunk) {
-    return left < chunk ? left : chunk;
-}
+std::uint32_t nextCount(std::uint32_t left, std::uint32_t chunk) { return left < chunk ? left : chunk; }
 
 enum class Way : bool { out, in };
 
@@ -32,9 +30,8 @@ bool moveThroughFile(SwapControlBlock& cb, Way way) {
     std::uint8_t* image = platform::imageStart();
     while (cb.bytesLeft != 0) {
         std::uint32_t n = nextCount(cb.bytesLeft, fileChunk);
-        DosResult<std::uint32_t> moved = way == Way::out
-                                             ? platform::writeFile(cb.swapHandle, image, n)
-                                             : platform::readFile(cb.swapHandle, image, n);
+        DosResult<std::uint32_t> moved = way == Way::out ? platform::writeFile(cb.swapHandle, image, n)
+                                                         : platform::readFile(cb.swapHandle, image, n);
         if (!moved.ok() || moved.value != n) return false;
         image += n;
         cb.bytesLeft -= n;
@@ -106,12 +103,10 @@ std::uint16_t runSwapped(std::string_view programPath, std::string_view commandL
     // The caller's strings may live in the image: copy them before it goes. With the
     // block shrunk, nothing above the resident part is kept, free heap included.
     prepareExec(cb, programPath, commandLine);
-    platform::discardPages(platform::imageStart(),
-                           platform::memoryBytes() - platform::residentBytes);
+    platform::discardPages(platform::imageStart(), platform::memoryBytes() - platform::residentBytes);
     cb.status = platform::execProgram(programPathOf(cb), commandTailOf(cb));
 
-    if (platform::resizeMemoryBlock(cb.originalParagraphs) != DosError::none)
-        platform::fatalExit(growFailed);
+    if (platform::resizeMemoryBlock(cb.originalParagraphs) != DosError::none) platform::fatalExit(growFailed);
     cb.bytesLeft = cb.imageBytes;
     swapIn(cb);
     return cb.status;

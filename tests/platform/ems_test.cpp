@@ -22,7 +22,7 @@ bool turnedOff() {
 }
 
 class Ems : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         if (turnedOff()) GTEST_SKIP() << "expanded memory is turned off in this run";
         initExpandedMemory();
@@ -42,9 +42,7 @@ class Ems : public ::testing::Test {
 };
 
 // Each page marked with its own text, read back through physical page `physical`.
-std::string textIn(int physical) {
-    return reinterpret_cast<const char*>(emsFrameAddress() + physical * emsPageBytes);
-}
+std::string textIn(int physical) { return reinterpret_cast<const char*>(emsFrameAddress() + physical * emsPageBytes); }
 void putText(int physical, const std::string& text) {
     std::memcpy(emsFrameAddress() + physical * emsPageBytes, text.c_str(), text.size() + 1);
 }
@@ -107,28 +105,21 @@ TEST_F(Ems, RestoreBringsBackTheSavedMapping) {
         putText(page, "page " + std::to_string(page));
     }
     ASSERT_EQ(emsSavePageMap(h), 0);
-    for (std::uint16_t physical = 0; physical < 4; ++physical)
-        ASSERT_EQ(emsMapPage(h, std::uint8_t(physical), 3), 0);
+    for (std::uint16_t physical = 0; physical < 4; ++physical) ASSERT_EQ(emsMapPage(h, std::uint8_t(physical), 3), 0);
     EXPECT_EQ(textIn(0), "page 3");
     ASSERT_EQ(emsRestorePageMap(h), 0);
-    for (int physical = 0; physical < 4; ++physical)
-        EXPECT_EQ(textIn(physical), "page " + std::to_string(physical));
+    for (int physical = 0; physical < 4; ++physical) EXPECT_EQ(textIn(physical), "page " + std::to_string(physical));
     EXPECT_EQ(emsReleaseHandle(h), 0);
 }
 
 TEST_F(Ems, FailuresAnswerWithTheDriverCodes) {
     std::uint16_t h = allocate(2);
     std::uint16_t other = 0;
-    struct Case {
-        const char* what;
-        std::uint8_t got, expected;
-    };
+    struct Case { const char* what; std::uint8_t got, expected; };
     Case cases[] = {
         {"allocate 0 pages", emsAllocatePages(0, other), 0x89},
-        {"allocate more than there are",
-         emsAllocatePages(std::uint16_t(emsTotalPages() + 1), other), 0x87},
-        {"allocate more than are free", emsAllocatePages(std::uint16_t(emsFreePages() + 1), other),
-         0x88},
+        {"allocate more than there are", emsAllocatePages(std::uint16_t(emsTotalPages() + 1), other), 0x87},
+        {"allocate more than are free", emsAllocatePages(std::uint16_t(emsFreePages() + 1), other), 0x88},
         {"map a handle never given", emsMapPage(200, 0, 0), 0x83},
         {"map handle 0", emsMapPage(0, 0, 0), 0x83},
         {"map past the handle's pages", emsMapPage(h, 0, 2), 0x8A},
@@ -140,8 +131,7 @@ TEST_F(Ems, FailuresAnswerWithTheDriverCodes) {
         {"restore", emsRestorePageMap(h), 0x00},
         {"save for a bad handle", emsSavePageMap(201), 0x83},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(c.got, c.expected) << c.what;
+    for (const Case& c : cases) EXPECT_EQ(c.got, c.expected) << c.what;
     EXPECT_EQ(emsReleaseHandle(h), 0);
     EXPECT_EQ(emsReleaseHandle(h), 0x83) << "a released handle is gone";
 }
@@ -224,8 +214,7 @@ TEST(EmsTurnedOff, ThereIsNoDriver) {
         ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
         ASSERT_GT(n, 0);
         self[n] = 0;
-        ProgramRun run =
-            runProgram({self, {"--gtest_filter=EmsTurnedOff.*"}, "", {"PAKPOST_EMS=0"}, {}, ""});
+        ProgramRun run = runProgram({self, {"--gtest_filter=EmsTurnedOff.*"}, "", {"PAKPOST_EMS=0"}, {}, ""});
         EXPECT_EQ(run.exitCode, 0) << run.output;
         EXPECT_NE(run.output.find("[  PASSED  ] 1 test"), std::string::npos) << run.output;
         return;

@@ -16,10 +16,8 @@ using Lines = std::vector<std::string>;
 std::string printable(const std::string& bytes) {
     std::string out;
     for (unsigned char c : bytes) {
-        if (c >= 32 && c < 127)
-            out += char(c);
-        else
-            out += "\\x" + std::string(1, "0123456789ABCDEF"[c >> 4]) + "0123456789ABCDEF"[c & 15];
+        if (c >= 32 && c < 127) out += char(c);
+        else out += "\\x" + std::string(1, "0123456789ABCDEF"[c >> 4]) + "0123456789ABCDEF"[c & 15];
     }
     return out.size() > 80 ? out.substr(0, 80) + "..." : out;
 }
@@ -42,7 +40,7 @@ TEST_F(TextFiles, anyLineEndEndsALineAndCharacter26EndsTheFile) {
         std::string bytes;
         Lines lines;
     };
-    const std::string longLine(4095, 'x'); // its CR ends the first buffer, its LF starts the next
+    const std::string longLine(4095, 'x');   // its CR ends the first buffer, its LF starts the next
     const Case cases[] = {
         {"a\r\nb\r\n", {"a", "b"}},
         {"a\nb", {"a", "b"}},
@@ -50,17 +48,13 @@ TEST_F(TextFiles, anyLineEndEndsALineAndCharacter26EndsTheFile) {
         {"a\r\r\nb", {"a", "", "b"}},
         {"a\n\rb", {"a", "", "b"}},
         {"a\n\nb\n", {"a", "", "b"}},
-        {"one\x1A"
-         "two\n",
-         {"one"}},
-        {"one\r\n\x1A"
-         "two\n",
-         {"one"}},
+        {"one\x1A" "two\n", {"one"}},
+        {"one\r\n\x1A" "two\n", {"one"}},
         {"\x1A", {}},
         {"", {}},
         {"no line end", {"no line end"}},
-        {"\x82\xFE\xDB\xB0\x7F\t\n", {"\x82\xFE\xDB\xB0\x7F\t"}}, // bytes above 127 unchanged
-        {longLine + "\r\nb", {std::string(255, 'x'), "b"}}, // the rest of a long line is dropped
+        {"\x82\xFE\xDB\xB0\x7F\t\n", {"\x82\xFE\xDB\xB0\x7F\t"}},   // bytes above 127 unchanged
+        {longLine + "\r\nb", {std::string(255, 'x'), "b"}},        // the rest of a long line is dropped
     };
     for (const Case& c : cases) {
         make("in.txt", c.bytes);
@@ -74,8 +68,7 @@ TEST_F(TextFiles, aLineIsCutAtTheLengthAskedFor) {
 }
 
 TEST_F(TextFiles, theEndOfFileMarkStaysTheEnd) {
-    make("in.txt", "a\x1A"
-                   "b\n");
+    make("in.txt", "a\x1A" "b\n");
     TextFile f;
     ASSERT_EQ(textReset(f, "in.txt"), DosError::none);
     std::string line;
@@ -105,16 +98,12 @@ TEST_F(TextFiles, appendingCutsAtTheFirstMarkWithinTheLast128Bytes) {
     struct Case {
         std::string before, after;
     };
-    std::string early =
-        std::string(10, 'x') + '\x1A' + std::string(189, 'y'); // mark 190 bytes from the end
-    std::string late =
-        std::string(100, 'x') + '\x1A' + std::string(99, 'y'); // mark 100 bytes from the end
+    std::string early = std::string(10, 'x') + '\x1A' + std::string(189, 'y');  // mark 190 bytes from the end
+    std::string late = std::string(100, 'x') + '\x1A' + std::string(99, 'y');   // mark 100 bytes from the end
     const Case cases[] = {
         {"old\r\n\x1A", "old\r\n"},
         {"old\r\n", "old\r\n"},
-        {"a\x1A"
-         "b\x1A",
-         "a"},
+        {"a\x1A" "b\x1A", "a"},
         {early, early},
         {late, std::string(100, 'x')},
         {"", ""},
@@ -137,7 +126,7 @@ TEST_F(TextFiles, aWriteCutShortIsDiskWriteError101) {
     EXPECT_EQ(code(textClose(f)), 101);
 
     ASSERT_EQ(textAppend(f, "/dev/full"), DosError::none);
-    EXPECT_EQ(textWrite(f, std::string(5000, 'z')), DosError::diskWrite); // fills the buffer
+    EXPECT_EQ(textWrite(f, std::string(5000, 'z')), DosError::diskWrite);   // fills the buffer
     EXPECT_EQ(textClose(f), DosError::diskWrite);
 }
 

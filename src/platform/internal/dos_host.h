@@ -30,8 +30,8 @@ DosError dosErrorFromErrno(int errnoValue, bool inPath = false);
 // ---- drives ------------------------------------------------------------------------
 struct DriveState {
     bool present = false;
-    std::string root;                 // host directory of the drive's root, no trailing '/'
-    std::vector<std::string> current; // host names from the root to the current directory
+    std::string root;                     // host directory of the drive's root, no trailing '/'
+    std::vector<std::string> current;     // host names from the root to the current directory
 };
 // Index 0 is A:. Set up from PAKPOST_DRIVES on first use or by initDrives.
 DriveState& driveState(char letter);
@@ -41,10 +41,10 @@ std::string dosTextOfComponents(char letter, const std::vector<std::string>& par
 
 // ---- DOS paths taken apart -----------------------------------------------------------
 struct SplitPath {
-    char drive = 'C';                  // the named drive, or the current one
-    bool fromRoot = false;             // began with a separator (after the drive)
-    std::vector<std::string> dirParts; // components before the last separator, raw
-    std::string name;                  // after the last separator (empty after a trailing one)
+    char drive = 'C';                     // the named drive, or the current one
+    bool fromRoot = false;                // began with a separator (after the drive)
+    std::vector<std::string> dirParts;    // components before the last separator, raw
+    std::string name;                     // after the last separator (empty after a trailing one)
 };
 // Pure: cuts the path at its first NUL byte (DOS takes ASCIIZ names), takes a leading
 // "X:" as the drive, splits at either separator.
