@@ -4,24 +4,33 @@
 # make clean  removes the build folders and demo/
 # make bench  builds the benchmarks (Google Benchmark) and runs each; not part of make test
 # make fuzz   builds the libFuzzer targets with clang (build-fuzz/) and runs each a short while
+# make install   builds and installs under PREFIX (/usr/local), below DESTDIR when one is given
+# make package   builds the Debian package build/pakpost_VERSION_ARCH.deb
 
 BUILD      := build
 ASAN_BUILD := build-asan
-JOBS       ?= 2
+JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 DEMO       := $(CURDIR)/demo
+PREFIX     ?= /usr/local
 
 MAKEFLAGS  += --no-print-directory
 
 export ASAN_OPTIONS  ?= halt_on_error=1:abort_on_error=0:detect_leaks=1
 export UBSAN_OPTIONS ?= halt_on_error=1:print_stacktrace=1
 
-.PHONY: all build test test-normal test-asan run clean fuzz bench
+.PHONY: all build test test-normal test-asan run clean fuzz bench install package
 
 all: build
 
 build:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD) -j$(JOBS)
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+package: build
+	cmake --build $(BUILD) --target package
 
 test: test-normal test-asan
 

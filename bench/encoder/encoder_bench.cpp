@@ -20,10 +20,14 @@ std::vector<std::uint8_t> randomInput(std::size_t size) {
     return bytes;
 }
 
-// Arg: the -sb value; 0 gives the largest parts the format allows.
+// Arg: the -sb value; 0 stands for no -sb, the largest parts the format allows.
 void BM_RenderPart(benchmark::State& state) {
     const std::uint64_t fileSize = 1000000; // within 255 parts for both part sizes
-    const PartPlan plan = planParts(fileSize, static_cast<std::uint64_t>(state.range(0))).plan;
+    const std::optional<std::uint64_t> sizeOption =
+        state.range(0) == 0
+            ? std::nullopt
+            : std::optional<std::uint64_t>(static_cast<std::uint64_t>(state.range(0)));
+    const PartPlan plan = planParts(fileSize, sizeOption).plan;
     const JobFacts job = makeJobFacts("FILE.ZIP", plan, 0x1E6570E0, std::string("/EX"));
     const std::vector<std::uint8_t> input = randomInput(plan.partBytes);
     std::string text;

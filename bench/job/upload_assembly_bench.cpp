@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "job/part_files.h"
 #include "job/settings.h"
 #include "job/upload_file.h"
 #include "platform/console.h"
@@ -76,7 +77,10 @@ struct Workbench {
         settings.messageType = "B";
         settings.splitSize = 36000;
         platform::gotoXY(1, 1); // keeps the report lines on the screen, never scrolling
-        assembleParts("FILE", partCount);
+        PartSet set;
+        for (int i = 1; i <= partCount; ++i)
+            set.names.push_back(numberedPartName("FILE", i));
+        assembleParts(set);
     }
 
     // The same bytes from the same files into one file, through stdio's buffers.

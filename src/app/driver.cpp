@@ -60,8 +60,10 @@ void abortJob() {
 void runJob() {
     startUp();
     askSettings();
-    runEncoder();
-    assembleUploadFile();
+    const EncoderRun encoder = runEncoder();
+    // An encoder cut off by Ctrl-C left an unfinished set: the job is abandoned.
+    if (encoder.interrupted) abortJob();
+    assembleUploadFile(encoder.started);
     showEndScreen();
     platform::halt(0);
 }

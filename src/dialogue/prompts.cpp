@@ -5,12 +5,14 @@
 #include <string_view>
 
 #include "dialogue/prompt_io.h"
+#include "job/call_text.h"
 #include "job/config.h"
+#include "job/path_field.h"
 #include "job/report.h"
 #include "job/settings.h"
+#include "job/source_file.h"
 #include "job/text_utils.h"
 #include "platform/console.h"
-#include "platform/dos_files.h"
 #include "platform/keyboard.h"
 #include "selector/file_selector.h"
 #include "selector/options.h"
@@ -34,21 +36,12 @@ std::optional<std::string> chooseWithSelector(int fieldRow) {
     case selectorEscaped: return std::nullopt;
     case selectorNoMemory: raiseError("\xFE ERROR : no mem... hihi");
     case selectorNoFiles: raiseError("\xFE no files found");
+    case selectorTooDeep:
+        raiseError("\xFE ERROR : path too deep for the file menu, type the file name");
     default: raiseError("\xFE error : very strange error !");
     }
 }
 
-// The full upper-case DOS path of the file the name stands for. A name that passes the
-// existence test but is no file (a directory, a pattern) is refused like a missing one.
-std::string resolveSourceFile(std::string_view name) {
-    std::string kept(name.substr(0, 79));
-    platform::SearchRec rec;
-    const std::uint8_t filesOnly = platform::attrReadOnly | platform::attrHidden |
-                                   platform::attrSystem | platform::attrArchive;
-    if (hasWildcards(kept) || platform::findFirst(kept, filesOnly, rec) != DosError::none)
-        raiseError("\xFE ERROR : file ddoesn't exist");
-    return upperCase(platform::fullPath(kept));
-}
 
 void askSourceFile() {
     JobSettings& s = jobSettings();
@@ -57,17 +50,18 @@ void askSourceFile() {
     platform::writeLine();
     platform::writeLine(std::string("File name [") + enterSymbol + " = File Select Menu ]");
     int fieldRow = paintField(60);
-    std::optional<std::string> text = readAnswer(255);
+    // One character more than a path may have, so that a longer name is refused, not cut.
+    std::optional<std::string> text = readAnswer(String255::capacity + 1);
     labelColours();
     if (isAbort(text)) return abortPrompts();
     if (text->empty()) {
         text = chooseWithSelector(fieldRow);
         if (!text) return abortPrompts();
     }
-    if (!fileExists(*text)) raiseError("\xFE ERROR : file ddoesn't exist");
+    // "[OK]" only once the name has led to the file that will be encoded.
+    s.sourceFile = checkedSourceFile(*text);
     platform::gotoXY(75, fieldRow);
     platform::writeLine("[OK]");
-    s.sourceFile = resolveSourceFile(*text);
 }
 
 void askToCall() {
@@ -83,7 +77,8 @@ void askToCall() {
     platform::gotoXY(x, y);
     std::optional<std::string> text = readAnswer(255);
     if (isAbort(text)) return abortPrompts();
-    std::string call = upperCase(text->empty() ? deflt : *text);
+    const std::string typed = callCharacters(*text);
+    std::string call = upperCase(typed.empty() ? deflt : typed);
     writeBackAt(x, y, call);
     labelColours();
     s.toCall = call;
@@ -105,6 +100,7 @@ void askHomeBbs() {
     platform::gotoXY(x + 9, y - 1);
     std::optional<std::string> text = readAnswer(255);
     if (isAbort(text)) return abortPrompts();
+    *text = callCharacters(*text);
     if (text->empty()) {
         *text = deflt;
         platform::gotoXY(x, y);
@@ -124,8 +120,9 @@ void askOutputFile() {
     std::optional<std::string> text = readAnswer(40);
     if (isAbort(text)) return abortPrompts();
     if (text->empty()) {
-        *text = s.outputFile.view().substr(0, 40);
-        writeBackAt(1, fieldRow, *text);
+        // The default is taken whole; the field shows its first 40 characters.
+        *text = s.outputFile.str();
+        writeBackAt(1, fieldRow, text->substr(0, 40));
     }
     labelColours();
     s.outputFile = *text;
@@ -223,7 +220,7 @@ void setSelectorForFilePrompt(int fieldRow) {
 
 void askJobSettings() {
     using Prompt = void (*)();
-    static constexpr Prompt prompts[] = {askSourceFile, askToCall,      askHomeBbs,  askOutputFile,
+    static constexpr Prompt prompts[] = {askSourceFile,  askToCall,  askHomeBbs,  askOutputFile,
                                          askMessageType, askSubject, askSplitSize};
     for (Prompt prompt : prompts) {
         prompt();

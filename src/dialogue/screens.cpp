@@ -11,20 +11,13 @@
 #include "platform/exit.h"
 #include "platform/memory.h"
 #include "platform/video.h"
+#include "screen/screenkit.h"
 
 namespace {
 
-struct FrameStyle {
-    char topLeft, topRight, bottomLeft, bottomRight, horizontal, vertical;
-};
-
-// Style 2 is double-lined; style 3 is double across and single down.
-constexpr FrameStyle frameStyles[] = {
-    {'\xC9', '\xBB', '\xC8', '\xBC', '\xCD', '\xBA'},
-    {'\xD5', '\xB8', '\xD4', '\xBE', '\xCD', '\xB3'},
-};
-
-const FrameStyle& frameStyle(int style) { return frameStyles[style == 3 ? 1 : 0]; }
+// The boxes of these screens know two styles: 2 is double-lined, 3 double across and
+// single down (the screen kit's style 4).
+screen::FrameStyle boxStyle(int style) { return screen::frameStyle(style == 3 ? 4 : 2); }
 
 constexpr std::string_view helpLines[] = {
     "Dit programma is voor het uploaden van prg's en texten naar een",
@@ -85,7 +78,7 @@ void printAt(int column, int row, std::uint8_t colour, std::uint8_t background,
 
 void printBox(int left, int top, int right, int bottom, std::uint8_t colour,
               std::uint8_t background, int style) {
-    const FrameStyle& frame = frameStyle(style);
+    screen::FrameStyle frame = boxStyle(style);
     std::size_t inside = std::size_t(right - left - 1);
     setColours(colour, background);
     writeAt(left, top, frame.topLeft + std::string(inside, frame.horizontal) + frame.topRight);
@@ -122,6 +115,10 @@ void reportMemoryAndDisk() {
     std::int32_t diskFree = platform::diskFree(0);
     reportLine("DiskSpace  : " + diskSpaceText(diskFree) + " kB free");
     if (diskFree < 100) reportLine("Warning disk is almost full !!  this can give problems...");
+    platform::MemorySetting memory = platform::memorySetting();
+    if (memory.asked != 0 && memory.asked != long(memory.used))
+        reportLine("Warning : PAKPOST_MEMORY=" + std::to_string(memory.asked) +
+                   " can not be given, using " + std::to_string(memory.used) + " kB");
 }
 
 void showHelp() {

@@ -2,29 +2,31 @@
 
 #include <string>
 
+#include "job/call_text.h"
 #include "job/config.h"
+#include "job/path_field.h"
 #include "job/report.h"
 #include "job/settings.h"
+#include "job/source_file.h"
 #include "job/text_utils.h"
-#include "platform/dos_files.h"
 #include "platform/environment.h"
 
 namespace {
 
-bool namesPlainFile(std::string_view name) {
-    if (hasWildcards(name)) return false;
-    DosResult<std::uint8_t> attributes = platform::getAttributes(name);
-    return attributes.ok() && !(attributes.value & platform::attrDirectory);
-}
-
-// The encoder runs in the work directory, so a file named relative to the start-up
-// directory is handed on as its full DOS path; a pattern or a directory stays as given.
+// The encoder runs in the work directory, so the file is handed on by its full DOS
+// path. A name that leads to no readable regular file stops the run here, before the
+// encoder is started; the encoder's command line sets the limit on its length.
 void takeSourceFile(const std::string& name) {
-    if (!fileExists(name)) return;
-    jobSettings().sourceFile = namesPlainFile(name) ? platform::fullPath(name) : name;
+    jobSettings().sourceFile = checkedSourceFile(name);
 }
 
+// An empty call, or one that would split the send line, counts as not given; so does
+// one too long, without a word.
 void takeCall(Call& call, const std::string& parameter) {
+    if (parameter.empty() || breaksSendLine(parameter)) {
+        reportLine("WARNING : incorrect callname");
+        return;
+    }
     if (parameter.size() <= std::size_t(Call::capacity)) call = parameter;
 }
 
@@ -49,6 +51,6 @@ RunKind readCommandLine() {
     if (count >= 2) takeCall(settings.toCall, platform::paramStr(2));
     if (count >= 3) takeCall(settings.homeBbs, platform::paramStr(3));
     if (count >= 4) takeSplitSize(platform::paramStr(4));
-    if (count >= 5) settings.outputFile = platform::paramStr(5);
+    if (count >= 5) takePath(settings.outputFile, platform::paramStr(5), "output filename");
     return RunKind::batch;
 }

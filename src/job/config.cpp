@@ -1,19 +1,27 @@
 #include "job/config.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
+#include "job/call_text.h"
 #include "job/dos_check.h"
+#include "job/path_field.h"
 #include "job/report.h"
 #include "job/settings.h"
 #include "job/text_utils.h"
 #include "platform/console.h"
+#include "platform/dos_files.h"
 #include "platform/exit.h"
 #include "platform/text_file.h"
 
 namespace {
 
 constexpr int lastPositionalLine = 9;
+// Lines are taken up to 255 characters, but a path must fit whole: its lines are read
+// further, so that one too long is refused rather than cut.
+constexpr std::size_t lineLength = 255;
+constexpr std::size_t pathLineLength = 4096;
 
 constexpr std::string_view missingConfigBlock[] = {
     "",
@@ -51,12 +59,16 @@ std::string configFilePath() {
 
 void takeEncoderDir(std::string_view line) {
     JobSettings& settings = jobSettings();
-    settings.encoderDir = line;
+    takePath(settings.encoderDir, line, "7PLUS dir");
     std::string encoder = joinPath(settings.encoderDir, encoderName);
     if (!fileExists(encoder)) raiseError("\xFE ERROR : can't find 7PLUS.EXE[" + encoder + "]");
 }
 
-void takeCall(Call& call, std::string_view line) {
+// A call that would split the send line into commands stops the run.
+void takeCall(Call& call, int position, std::string_view line) {
+    if (breaksSendLine(line))
+        raiseError("\xFE ERROR : callname with a blank or control character (line " +
+                   std::to_string(position) + ")");
     call = line;
     if (line.size() > std::size_t(Call::capacity)) reportLine("WARNING : incorrect callname");
 }
@@ -75,18 +87,20 @@ void takeMessageType(std::string_view line) {
     jobSettings().messageType = type;
 }
 
+bool isPathLine(int position) { return position == 1 || position == 7 || position == 9; }
+
 void applyLine(int position, std::string_view line) {
     JobSettings& settings = jobSettings();
     switch (position) {
     case 1: takeEncoderDir(line); break;
-    case 2: takeCall(settings.ownCall, line); break;
-    case 3: takeCall(settings.toCall, line); break;
-    case 4: takeCall(settings.homeBbs, line); break;
+    case 2: takeCall(settings.ownCall, position, line); break;
+    case 3: takeCall(settings.toCall, position, line); break;
+    case 4: takeCall(settings.homeBbs, position, line); break;
     case 5: takeSplitSize(line); break;
     case 6: takeMessageType(line); break;
-    case 7: settings.outputFile = line; break;
+    case 7: takePath(settings.outputFile, line, "output filename"); break;
     case 8: settings.defaultSubject = line; break;
-    case 9: settings.workDir = line; break;
+    case 9: takePath(settings.workDir, line, "tmp drive/dir"); break;
     default: break;
     }
 }
@@ -95,7 +109,7 @@ void applyLine(int position, std::string_view line) {
 
 void findConfigDirectory() {
     JobSettings& settings = jobSettings();
-    settings.configDir = upperCase(environmentValue("PAKPOST"));
+    takePath(settings.configDir, upperCase(environmentValue("PAKPOST")), "PAKPOST path");
     if (settings.configDir.empty()) reportLine("Warning : Path to PAKPOST not set");
 }
 
@@ -111,14 +125,24 @@ void loadDefaults() {
     settings.aborted = false;
 }
 
+// A FIFO or a device in the file's place would never end, or never begin: the run stops
+// before anything is read from it. A directory fails to open: a run-time error stop.
+void openConfigFile(platform::TextFile& file) {
+    const std::string path = configFilePath();
+    stopOnDosError(platform::textReset(file, path), "readConfigFile");
+    if (platform::handleIsDevice(std::uint16_t(file.handle)))
+        raiseError("\xFE ERROR : " + std::string(configFileName) + " is not a file[" + path + "]");
+}
+
 void readConfigFile() {
     platform::TextFile file;
-    stopOnDosError(platform::textReset(file, configFilePath()), "readConfigFile");
+    openConfigFile(file);
     int position = 1;
     std::string line;
     while (!platform::textEof(file)) {
-        stopOnDosError(platform::textReadLine(file, line, 255), "readConfigFile");
+        stopOnDosError(platform::textReadLine(file, line, pathLineLength), "readConfigFile");
         if (!line.empty() && line[0] == '#') continue;
+        if (!isPathLine(position)) line.resize(std::min(line.size(), lineLength));
         if (position <= lastPositionalLine) applyLine(position, trimLeadingBlanks(line));
         ++position;
     }

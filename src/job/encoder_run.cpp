@@ -1,13 +1,17 @@
 #include "job/encoder_run.h"
 
+#include "job/command_fit.h"
 #include "job/report.h"
 #include "job/settings.h"
 #include "job/text_utils.h"
+#include "job/upload_output.h"
+#include "job/upload_target.h"
 #include "job/work_directory.h"
-#include "platform/bounded_string.h"
+#include "job/work_lock.h"
 #include "platform/console.h"
 #include "platform/exec.h"
 #include "platform/memory.h"
+#include "swapexec/control_block.h"
 #include "swapexec/swapexec.h"
 
 namespace {
@@ -26,35 +30,42 @@ void reserveSwapRoom() {
 
 // The command processor runs the encoder; the file name travels as one word of the tail,
 // never through a shell.
-std::uint16_t runCommandProcessor(const std::string& command) {
+// The part files written from `started` on are this run's.
+std::uint16_t runCommandProcessor(const std::string& command, platform::FileStamp& started) {
     const std::string comspec = environmentValue("COMSPEC");
     reportLine("Command processor : " + comspec);
+    const std::string tail = commandTail(command);
+    checkCommandFits(comspec, tail);
     platform::giveVectorsBack();
-    const std::uint16_t status = runSwapped(comspec, commandTail(command));
+    started = platform::fileSystemClock();
+    const std::uint16_t status = runSwapped(comspec, tail);
     platform::takeVectorsAgain();
     reportLine("Swap Exec Status : " + std::to_string(status));
     return status;
+}
+
+// What the encoder's own end says, as DOS function 4Dh gave it beside the EXEC status.
+bool encoderInterrupted() {
+    const platform::ChildReturn child = platform::childReturn();
+    if (child.end == platform::ChildEnd::interrupted) return true;
+    if (child.code != 0)
+        raiseError("\xFE ERROR : 7PLUS ended with exit code " + std::to_string(child.code));
+    return false;
 }
 
 } // namespace
 
 std::string encoderCommand(std::string_view encoderDir, std::string_view sourceFile,
                            std::int32_t splitSize) {
-    String255 command = encoderDir;
-    command += "\\";
-    command += encoderName;
-    command += " ";
-    command += sourceFile;
-    command += " -y -t /EX -sb ";
-    command += std::to_string(splitSize);
-    return command.str();
+    return std::string(encoderDir) + "\\" + encoderName + " " + std::string(sourceFile) +
+           " -y -t /EX -sb " + std::to_string(splitSize);
 }
 
 std::string commandTail(std::string_view command) {
     return "/C " + std::string(command) + " > NUL";
 }
 
-void runEncoder() {
+EncoderRun runEncoder() {
     const JobSettings& settings = jobSettings();
     platform::writeLine();
     reportLine("Let's start...");
@@ -63,11 +74,16 @@ void runEncoder() {
     if (enterDirectory(settings.workDir,
                        "Warning : can't find tmp drive/dir, continue on default drive/dir !"))
         reportLine("accessing tmp disk/dir (" + settings.workDir.str() + ")");
+    lockWorkDirectory();
+    refuseJobFileAsUpload(uploadFilePath(start, settings.outputFile), {settings.sourceFile.str()});
     const std::string command =
         encoderCommand(settings.encoderDir, settings.sourceFile, settings.splitSize);
     reserveSwapRoom();
-    const std::uint16_t status = runCommandProcessor(command);
+    EncoderRun run;
+    const std::uint16_t status = runCommandProcessor(command, run.started);
     returnToDirectory(start, "runEncoder");
     reportLine("Back to original drive/dir (" + start + ")");
     if (status != 0) raiseError("\xFE ERROR : swap error !");
+    run.interrupted = encoderInterrupted();
+    return run;
 }

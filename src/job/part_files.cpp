@@ -1,8 +1,6 @@
 #include "job/part_files.h"
 
-#include "job/settings.h"
 #include "job/text_utils.h"
-#include "job/work_directory.h"
 #include "platform/dos_files.h"
 
 std::string partBaseName(std::string_view sourceFile) {
@@ -18,21 +16,6 @@ std::string numberedPartName(std::string_view baseName, int number) {
     return std::string(baseName) + ".P" + hexByte(std::uint8_t(number));
 }
 
-namespace {
-
-// Ordinary files only: no hidden, system, directory or volume-label entries.
-int countMatches(const std::string& pattern, bool numbered) {
-    int count = 0;
-    platform::SearchRec rec;
-    for (DosError e = platform::findFirst(pattern, 0, rec); e == DosError::none;
-         e = platform::findNext(rec)) {
-        if (!numbered || partNumberOf(rec.name) != 0) ++count;
-    }
-    return count;
-}
-
-} // namespace
-
 int partNumberOf(std::string_view dosName) {
     std::size_t dot = dosName.find('.');
     if (dot == std::string_view::npos) return 0;
@@ -42,13 +25,4 @@ int partNumberOf(std::string_view dosName) {
     int low = hexDigitValue(extension[2]);
     if (high < 0 || low < 0) return 0;
     return high * 16 + low;
-}
-
-int countParts(std::string_view baseName) {
-    const std::string start = startDirectory("countParts");
-    enterDirectory(jobSettings().workDir, partsDirWarning);
-    int count = countMatches(singlePartName(baseName), false);
-    if (count == 0) count = countMatches(std::string(baseName) + ".P??", true);
-    returnToDirectory(start, "countParts");
-    return count;
 }

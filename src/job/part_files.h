@@ -1,10 +1,10 @@
-// The part files the encoder leaves behind: their names and how many there are.
+// The names of the part files the encoder leaves behind.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-// Written when the work directory cannot be entered, by the count and by the writing step.
+// Written when the work directory cannot be entered, by the search and by the writing step.
 inline constexpr std::string_view partsDirWarning =
     "Warning : can't find drive/dir, continue in default drive/dir !";
 
@@ -22,6 +22,3 @@ std::string numberedPartName(std::string_view baseName, int number);
 // part: an extension shorter than three characters, no hexadecimal digits, or part 00.
 int partNumberOf(std::string_view dosName);
 
-// The number of part files in the work directory (or in the current one when the work
-// directory cannot be entered): the .7PL files, or when there are none the numbered ones.
-int countParts(std::string_view baseName);

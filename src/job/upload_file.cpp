@@ -9,40 +9,63 @@
 #include "job/report.h"
 #include "job/settings.h"
 #include "job/text_utils.h"
+#include "job/upload_guard.h"
 #include "job/upload_output.h"
+#include "job/upload_target.h"
 #include "job/work_directory.h"
+
+namespace {
+
+// The upload file at `path`, opened or created, once it is sure to be none of the job's
+// files; from here until it is closed a stop cuts it back to its last whole message.
+void openGuardedUpload(platform::TextFile& upload, const std::string& path, const PartSet& set) {
+    std::vector<std::string> jobFiles = set.everyPart;
+    jobFiles.push_back(jobSettings().sourceFile.str());
+    refuseJobFileAsUpload(path, jobFiles);
+    openUploadFile(upload, path);
+    guardUploadFile(upload);
+}
+
+void closeGuardedUpload(platform::TextFile& upload) {
+    releaseUploadGuard();
+    closeUploadFile(upload);
+}
+
+} // namespace
 
 // A part file is deleted only once its message is safely on disk: the upload file is
 // written out and checked first, so a full disk stops the run with the part still there.
-void assembleSinglePart(std::string_view baseName) {
+void assembleSinglePart(const PartSet& set) {
     const std::string start = startDirectory("assembleSinglePart");
     enterDirectory(jobSettings().workDir, partsDirWarning);
     const std::string path = uploadFilePath(start, jobSettings().outputFile);
-    const std::string partName = singlePartName(baseName);
+    const std::string& partName = set.names.front();
     platform::TextFile part;
     openPartFile(part, partName);
     platform::TextFile upload;
-    openUploadFile(upload, path);
+    openGuardedUpload(upload, path, set);
     writeMessageHeader(upload, partName, "1", "1");
     copyPartLines(part, upload, nullptr);
     reportLine("Merging... ok");
     closePartFile(part);
     secureUploadFile(upload);
-    closeUploadFile(upload);
+    messageWhole(upload);
+    closeGuardedUpload(upload);
     const std::uint16_t searchError = deletePartFile(partName);
     returnToDirectory(start, "assembleSinglePart");
     if (searchError != 0) raiseDosError(searchError);
 }
 
-void assembleParts(std::string_view baseName, int partCount) {
+void assembleParts(const PartSet& set) {
     const std::string start = startDirectory("assembleParts");
     enterDirectory(jobSettings().workDir, partsDirWarning);
-    const std::string countText = std::to_string(partCount);
+    const std::string countText = std::to_string(set.names.size());
     platform::TextFile upload;
-    openUploadFile(upload, uploadFilePath(start, jobSettings().outputFile));
+    openGuardedUpload(upload, uploadFilePath(start, jobSettings().outputFile), set);
     MergeRow mergeRow = rememberMergeRow();
-    for (int number = 1; number <= partCount; ++number) {
-        const std::string partName = numberedPartName(baseName, number);
+    int number = 0;
+    for (const std::string& partName : set.names) {
+        ++number;
         showMerging(mergeRow, partName);
         if (!fileExists(partName)) raiseError("\xFE ERROR : file not found");
         platform::TextFile part;
@@ -52,21 +75,24 @@ void assembleParts(std::string_view baseName, int partCount) {
         copyPartLines(part, upload, &mergeRow);
         closePartFile(part);
         secureUploadFile(upload);
+        messageWhole(upload);
         const std::uint16_t searchError = deletePartFile(partName);
         if (searchError != 0) raiseDosError(searchError);
     }
     closeMergeRow(mergeRow);
-    closeUploadFile(upload);
+    closeGuardedUpload(upload);
     returnToDirectory(start, "assembleParts");
 }
 
-void assembleUploadFile() {
-    const std::string baseName = partBaseName(jobSettings().sourceFile);
-    const int partCount = countParts(baseName);
-    reportLine("Number of 7+ parts : " + std::to_string(partCount));
-    if (partCount == 1)
-        assembleSinglePart(baseName);
+void assembleUploadFile(const platform::FileStamp& encoderStart) {
+    const PartSet set = findPartSet(jobSettings().sourceFile, encoderStart);
+    reportLine("Number of 7+ parts : " + std::to_string(set.written));
+    if (set.leftovers > 0)
+        reportLine("Warning : " + std::to_string(set.leftovers) +
+                   " old part file(s) left in the work directory");
+    if (set.problem != SetProblem::none) raiseError(partSetError(set));
+    if (set.names.size() == 1)
+        assembleSinglePart(set);
     else
-        assembleParts(baseName, partCount);
-    if (partCount == 0) raiseError("\xFE ERROR : shit 7plus strikes... ");
+        assembleParts(set);
 }

@@ -1,14 +1,16 @@
 // Turning the encoder's part files into the upload file of BBS messages.
 #pragma once
 
-#include <string_view>
+#include "job/part_set.h"
+#include "platform/file_facts.h"
 
-// Returns only when the upload file is complete and closed and the part files are deleted;
-// the start directory is current again.
-void assembleUploadFile();
+// Merges the parts that the encoder started at `encoderStart` wrote, and only those.
+// Returns only when the upload file is complete and closed and those part files are
+// deleted; the start directory is current again. A set that is not complete stops the
+// run before the upload file is touched.
+void assembleUploadFile(const platform::FileStamp& encoderStart);
 
-// The message of the one part FILE.7PL.
-void assembleSinglePart(std::string_view baseName);
-// The messages of the parts FILE.P01 up to the part count, in order. A count of 0 still
-// creates or continues the upload file, with nothing added.
-void assembleParts(std::string_view baseName, int partCount);
+// The message of the one part of a one-part set.
+void assembleSinglePart(const PartSet& set);
+// The messages of the parts of the set, in order.
+void assembleParts(const PartSet& set);

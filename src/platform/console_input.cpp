@@ -4,25 +4,38 @@
 
 #include "platform/console.h"
 #include "platform/internal/input_internal.h"
-#include "platform/keyboard.h"
 #include "platform/internal/terminal.h"
+#include "platform/internal/terminal_internal.h"
+#include "platform/keyboard.h"
 #include "platform/video.h"
 
 namespace platform {
 namespace {
 
-// What was typed stays on the cursor's row: the echo never wraps, so Backspace can
-// always take it back.
-bool roomOnRow() { return whereX() < screenColumns; }
+// The longest line that can be typed, as the program's strings hold it.
+constexpr std::size_t longestTypedLine = 255;
 
-void typeCharacter(std::string& typed, std::uint8_t c) {
-    if (c == 8) {
-        if (typed.empty()) return;
-        typed.pop_back();
+// A character that ended a row wrapped the cursor to the start of the next one: Backspace
+// takes it back from the end of the row above.
+void eraseLast(std::string& typed) {
+    typed.pop_back();
+    if (whereX() > 1) {
         write("\b \b");
         return;
     }
-    if (c < 32 || !roomOnRow()) return;
+    int row = whereY() - 1;
+    gotoXY(screenColumns, row);
+    write(" ");
+    gotoXY(screenColumns, row);
+}
+
+// The echo wraps into the next row, as a long name needs; Backspace takes back across it.
+void typeCharacter(std::string& typed, std::uint8_t c) {
+    if (c == 8) {
+        if (!typed.empty()) eraseLast(typed);
+        return;
+    }
+    if (c < 32 || typed.size() >= longestTypedLine) return;
     typed += char(c);
     write(std::string_view(reinterpret_cast<const char*>(&c), 1));
 }
@@ -32,7 +45,7 @@ std::optional<std::string> readTypedLine() {
     for (;;) {
         std::uint8_t key = readKey();
         if (key == 27 && inputEnded()) return std::nullopt;
-        if (key == 0) {   // an extended key is no part of a line
+        if (key == 0) { // an extended key is no part of a line
             readKey();
             continue;
         }
@@ -44,10 +57,12 @@ std::optional<std::string> readTypedLine() {
 // A line of a file or pipe: all of it counts, what fits on the row is echoed.
 std::optional<std::string> readFileLine() {
     drawScreen();
+    transcriptShowPrompt();
     std::optional<std::string> line = readInputLine();
     if (!line) return std::nullopt;
     std::string echo;
-    for (char c : *line) typeCharacter(echo, std::uint8_t(c));
+    for (char c : *line)
+        typeCharacter(echo, std::uint8_t(c));
     return line;
 }
 

@@ -1,11 +1,12 @@
 // DOS attributes and packed dates of host entries.
 //
-// Directory, read-only and archive come from the host's own idea of the entry. Hidden
-// and system have no host counterpart; the program sets them on its swap file only,
-// and they are kept in the extended attribute user.DOSATTRIB as text ("0x06"). On a
-// file system without user extended attributes they are simply not kept.
+// Directory, read-only (of a regular file) and archive come from the host's own idea of the entry.
+// Hidden and system have no host counterpart; the program sets them on its swap file only, and they
+// are kept in the extended attribute user.DOSATTRIB as text ("0x06"). On a file system without user
+// extended attributes they are simply not kept.
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -48,7 +49,9 @@ std::uint8_t attributesOf(const std::string& hostPath, const struct stat& st) {
     std::uint8_t attr = 0;
     if (S_ISDIR(st.st_mode)) attr |= attrDirectory;
     if (S_ISREG(st.st_mode)) attr |= attrArchive;
-    if ((st.st_mode & S_IWUSR) == 0) attr |= attrReadOnly;
+    // DOS never used a directory's read-only bit, and the program lists only
+    // directories whose attribute is the directory bit alone.
+    if (S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0) attr |= attrReadOnly;
     char stored[16];
     ssize_t length = getxattr(hostPath.c_str(), attributeName, stored, sizeof stored);
     return std::uint8_t(attr | parseStored(stored, length));
@@ -80,6 +83,15 @@ DosResult<std::uint8_t> getAttributes(std::string_view path) {
     return {attributesOf(host.value, st), DosError::none};
 }
 
+FileKind fileKind(std::string_view path) {
+    DosResult<std::string> host = hostPathOf(path);
+    struct stat st {};
+    if (!host.ok() || stat(host.value.c_str(), &st) != 0) return FileKind::missing;
+    if (S_ISDIR(st.st_mode)) return FileKind::directory;
+    if (!S_ISREG(st.st_mode)) return FileKind::special;
+    return access(host.value.c_str(), R_OK) == 0 ? FileKind::readable : FileKind::unreadable;
+}
+
 // As DOS function 43h: the directory and volume bits cannot be set, archive is always
 // on for a host file, read-only is the owner's write permission.
 DosError setAttributes(std::string_view path, std::uint8_t attr) {
@@ -103,8 +115,8 @@ std::uint32_t packedDosTime(std::time_t t) {
     // Outside what the packed form holds: the nearest moment it can hold.
     if (year < 1980) setMoment(local, 1980, 1, 1, 0, 0, 0);
     if (year > 2107) setMoment(local, 2107, 12, 31, 23, 59, 58);
-    std::uint32_t date = std::uint32_t(local.tm_year - 80) << 9 | std::uint32_t(local.tm_mon + 1) << 5 |
-                         std::uint32_t(local.tm_mday);
+    std::uint32_t date = std::uint32_t(local.tm_year - 80) << 9 |
+                         std::uint32_t(local.tm_mon + 1) << 5 | std::uint32_t(local.tm_mday);
     std::uint32_t time = std::uint32_t(local.tm_hour) << 11 | std::uint32_t(local.tm_min) << 5 |
                          std::uint32_t(local.tm_sec / 2);
     return date << 16 | time;

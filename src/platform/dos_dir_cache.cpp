@@ -254,6 +254,17 @@ std::vector<std::string> namesakes(const DirListing& l, std::string_view dosName
     return names;
 }
 
+std::vector<std::uint16_t> namesakeNumbers(const DirListing& l) {
+    std::vector<std::uint16_t> numbers(l.names.size());
+    std::uint16_t number = 0;
+    for (std::size_t i = 0; i < l.byDosName.size(); ++i) {
+        bool sameAsBefore = i != 0 && l.dosNames[l.byDosName[i]] == l.dosNames[l.byDosName[i - 1]];
+        number = sameAsBefore ? std::uint16_t(number + 1) : std::uint16_t(0);
+        numbers[l.byDosName[i]] = number;
+    }
+    return numbers;
+}
+
 void directoryChanged(const std::string& hostPath, EntryNow now) {
     HostEntry entry = entryOf(hostPath);
     auto k = find(entry.dir);

@@ -1,5 +1,6 @@
 // Drives and their current directories, as MS-DOS keeps them: C: is the host root,
-// PAKPOST_DRIVES adds more, and every drive remembers its own current directory. The
+// PAKPOST_DRIVES adds more, the directory of our command processor is a drive of its
+// own (Z:), and every drive remembers its own current directory. The
 // host's working directory follows the current directory of the current drive, so
 // that a child program starts where DOS would have started it.
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "platform/dos_files.h"
+#include "platform/environment.h"
 #include "platform/internal/dos_host.h"
 
 namespace platform {
@@ -17,6 +19,7 @@ namespace {
 struct DriveTable {
     bool ready = false;
     char currentLetter = 'C';
+    char commandLetter = 0; // the drive of our command processor; 0: none
     DriveState drives[26];
 };
 
@@ -55,20 +58,39 @@ void addConfiguredDrives(DriveTable& t, std::string_view setting) {
         if (end == std::string_view::npos) end = setting.size();
         std::string_view entry = setting.substr(start, end - start);
         start = end + 1;
-        if (entry.size() < 3 || !isAsciiLetter(entry[0]) || entry[1] != '=' || entry[2] != '/') continue;
+        if (entry.size() < 3 || !isAsciiLetter(entry[0]) || entry[1] != '=' || entry[2] != '/')
+            continue;
         char letter = asciiUpper(entry[0]);
         if (letter == 'C') continue;
         std::string root(entry.substr(2));
-        while (!root.empty() && root.back() == '/') root.pop_back();
+        while (!root.empty() && root.back() == '/')
+            root.pop_back();
         DriveState& d = t.drives[letter - 'A'];
         d = DriveState{true, root, {}};
     }
 }
 
+// The directory of our command processor becomes a drive of its own, Z: as in DOS
+// emulators, so that its DOS path is short wherever it is installed. A letter that the
+// setting gives a directory stays the user's: the drive takes the next free one below.
+void addCommandDrive(DriveTable& t) {
+    t.commandLetter = 0;
+    for (char letter = 'Z'; letter > 'C'; --letter) {
+        DriveState& d = t.drives[letter - 'A'];
+        if (d.present) continue;
+        d = DriveState{true, commandProcessorHome(runningProgramDirectory()), {}};
+        if (d.root == "/") d.root.clear();
+        t.commandLetter = letter;
+        return;
+    }
+}
+
 void setUp(DriveTable& t) {
-    for (DriveState& d : t.drives) d = DriveState{};
+    for (DriveState& d : t.drives)
+        d = DriveState{};
     t.drives['C' - 'A'] = DriveState{true, "", splitHostPath(hostWorkingDirectory())};
     if (const char* setting = std::getenv("PAKPOST_DRIVES")) addConfiguredDrives(t, setting);
+    addCommandDrive(t);
     t.currentLetter = 'C';
     t.ready = true;
     if (const char* shown = std::getenv(placesVariable)) takePlaces(shown);
@@ -106,20 +128,24 @@ DriveState& driveState(char letter) {
 std::string hostPathOfComponents(const DriveState& drive, const std::vector<std::string>& parts) {
     if (parts.empty()) return drive.root.empty() ? "/" : drive.root;
     std::string path = drive.root;
-    for (const std::string& part : parts) path += '/' + part;
+    for (const std::string& part : parts)
+        path += '/' + part;
     return path;
 }
 
 std::string dosTextOfComponents(char letter, const std::vector<std::string>& parts) {
     std::string text{asciiUpper(letter), ':'};
     if (parts.empty()) return text + '\\';
-    for (const std::string& part : parts) text += '\\' + dosNameOf(part);
+    for (const std::string& part : parts)
+        text += '\\' + dosNameOf(part);
     return text;
 }
 
 void initDrives() { setUp(table()); }
 
 char currentDrive() { return readyTable().currentLetter; }
+
+char commandProcessorDrive() { return readyTable().commandLetter; }
 
 bool driveExists(char letter) { return driveState(letter).present; }
 
@@ -154,4 +180,3 @@ DosError changeDirectory(std::string_view path) {
 }
 
 } // namespace platform
-

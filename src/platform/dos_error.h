@@ -17,6 +17,7 @@ enum class DosError : std::uint16_t {
     invalidFormat = 11,
     invalidDrive = 15,
     noMoreFiles = 18,
+    lockViolation = 33, // another running program holds the file's lock
     fileExists = 80,
     diskWrite = 101, // run-time error of a write cut short (disk full)
 };

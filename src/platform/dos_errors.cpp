@@ -31,6 +31,7 @@ constexpr ErrnoRow errnoTable[] = {
     {ENOTEMPTY, DosError::accessDenied},
     {ENOSPC, DosError::diskWrite},
     {EDQUOT, DosError::diskWrite},
+    {EFBIG, DosError::diskWrite},
     {EINVAL, DosError::invalidFunction},
 };
 

@@ -15,7 +15,8 @@ namespace platform {
 
 // ---- drives and current directories --------------------------------------------
 // Reads PAKPOST_DRIVES ("A=/mnt/floppy;D=/srv/packet"); C: is the host root and its
-// current directory the host's working directory. Also takes the places a parent
+// current directory the host's working directory; the directory of our command
+// processor is the drive commandProcessorDrive (environment.h). Also takes the places a parent
 // program had shown (PAKPOST_PLACES, set by EXEC). Called once by platformStart.
 void initDrives();
 char currentDrive();                       // 'A'..'Z'
@@ -56,6 +57,11 @@ enum : std::uint8_t {
     attrAnyFile = 0x3F,
 };
 DosResult<std::uint8_t> getAttributes(std::string_view path);
+// What a program that reads a file whole would find at a path: a regular file it may
+// read, one it may not, a directory, something else (a FIFO, a socket, a device, the
+// NUL device), or nothing.
+enum class FileKind : std::uint8_t { missing, readable, unreadable, directory, special };
+FileKind fileKind(std::string_view path);
 DosError setAttributes(std::string_view path, std::uint8_t attr);
 // Packed DOS date (high 16 bits) and time (low 16 bits) of a host time, local time,
 // years clamped to 1980..2107.
@@ -67,8 +73,12 @@ struct SearchRec {
     std::uint32_t time = 0;    // packed DOS date and time
     std::int32_t size = 0;
     char name[13] = {};        // DOS name, NUL-terminated
+    // Which of the directory's host entries of this DOS name it is, in byte order of
+    // host names, 0 for the first: what tells two entries of one DOS name apart.
+    std::uint16_t namesake = 0;
     // The layer's own state of the search.
     std::vector<std::string> pending;
+    std::vector<std::uint16_t> namesakes;   // of the pending names
     std::string directory;
     std::size_t next = 0;
     std::uint8_t mask = 0;
@@ -83,6 +93,10 @@ struct SearchRec {
 // directory or drive.
 DosError findFirst(std::string_view pathWithPattern, std::uint8_t attrMask, SearchRec& rec);
 DosError findNext(SearchRec& rec);
+// The program has shown an entry that a search reported: from now on the DOS path made
+// of its directory and name leads to that very entry (the namesake the search gave),
+// here and in child programs, whatever other entries share its DOS name.
+DosError rememberEntry(std::string_view dosPath, std::uint16_t namesake);
 
 // ---- file handles ----------------------------------------------------------------
 enum class OpenMode : std::uint8_t { read = 0, write = 1, readWrite = 2 };
@@ -96,6 +110,9 @@ DosResult<std::uint32_t> writeFile(std::uint16_t handle, const void* buffer, std
 DosResult<std::uint32_t> seekFile(std::uint16_t handle, std::int32_t offset, SeekOrigin origin);
 DosError truncateFile(std::uint16_t handle);   // cut the file at its current position
 DosResult<std::uint16_t> duplicateHandle(std::uint16_t handle);
+// As DOS function 44h, sub-function 0, bit 7: the handle is a device (a FIFO, a
+// terminal, NUL ...) rather than a file on a disk.
+bool handleIsDevice(std::uint16_t handle);
 DosError closeFile(std::uint16_t handle);
 DosError deleteFile(std::string_view path);
 

@@ -24,15 +24,6 @@ int openFlags(OpenMode mode) {
     return O_RDONLY;
 }
 
-DosResult<std::uint16_t> handleOf(int fd) {
-    if (fd < 0) return {0, dosErrorFromErrno(errno)};
-    if (fd > largestHandle) {
-        close(fd);
-        return {0, DosError::tooManyOpenFiles};
-    }
-    return {std::uint16_t(fd), DosError::none};
-}
-
 // NUL swallows what is written and reads as empty. EMMXXXX0 exists only while the
 // expanded memory emulation is on; then it too is an empty device, which is all that
 // the presence test asks of it.
@@ -41,18 +32,30 @@ bool isOpenableDevice(DosDevice device) {
 }
 
 DosResult<std::uint16_t> openDevice(int flags) {
-    return handleOf(open("/dev/null", flags | O_CLOEXEC));
+    return handleOfDescriptor(open("/dev/null", flags | O_CLOEXEC));
 }
 
 } // namespace
 
+DosResult<std::uint16_t> handleOfDescriptor(int fd) {
+    if (fd < 0) return {0, dosErrorFromErrno(errno)};
+    if (fd > largestHandle) {
+        close(fd);
+        return {0, DosError::tooManyOpenFiles};
+    }
+    return {std::uint16_t(fd), DosError::none};
+}
+
 DosResult<std::uint16_t> openFile(std::string_view path, OpenMode mode) {
-    DosDevice device = deviceOf(path);
+    DosDevice device = deviceAt(path);
     if (isOpenableDevice(device)) return openDevice(openFlags(mode));
     if (device == DosDevice::ems) return {0, DosError::fileNotFound};
     DosResult<std::string> host = hostPathOf(path);
     if (!host.ok()) return {0, host.error};
-    DosResult<std::uint16_t> handle = handleOf(open(host.value.c_str(), openFlags(mode) | O_CLOEXEC));
+    // Never waits in the open: a FIFO without a writer, or a device, opens at once and
+    // reads without waiting either; a regular file is not affected.
+    DosResult<std::uint16_t> handle =
+        handleOfDescriptor(open(host.value.c_str(), openFlags(mode) | O_NONBLOCK | O_CLOEXEC));
     if (!handle.ok()) return handle;
     // DOS will not open a directory as a file; the host would, for reading.
     struct stat st {};
@@ -64,11 +67,11 @@ DosResult<std::uint16_t> openFile(std::string_view path, OpenMode mode) {
 }
 
 DosResult<std::uint16_t> createFile(std::string_view path, std::uint8_t attr) {
-    if (isOpenableDevice(deviceOf(path))) return openDevice(O_RDWR);
+    if (isOpenableDevice(deviceAt(path))) return openDevice(O_RDWR);
     DosResult<std::string> host = hostPathForCreate(path);
     if (!host.ok()) return {0, host.error};
     DosResult<std::uint16_t> handle =
-        handleOf(open(host.value.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+        handleOfDescriptor(open(host.value.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
     directoryChanged(host.value, handle.ok() ? EntryNow::file : EntryNow::unknown);
     if (!handle.ok()) return handle;
     // The new handle may still write, as with DOS, even when the file is read-only.
@@ -98,7 +101,8 @@ DosResult<std::uint32_t> writeFile(std::uint16_t handle, const void* buffer, std
     while (done < count) {
         ssize_t n = write(handle, static_cast<const char*>(buffer) + done, count - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && (errno == ENOSPC || errno == EDQUOT)) break;
+        // A file-size limit refuses the write as a full disk would.
+        if (n < 0 && (errno == ENOSPC || errno == EDQUOT || errno == EFBIG)) break;
         if (n < 0) return {done, done ? DosError::none : dosErrorFromErrno(errno)};
         if (n == 0) break;
         done += std::uint32_t(n);
@@ -107,7 +111,9 @@ DosResult<std::uint32_t> writeFile(std::uint16_t handle, const void* buffer, std
 }
 
 DosResult<std::uint32_t> seekFile(std::uint16_t handle, std::int32_t offset, SeekOrigin origin) {
-    int whence = origin == SeekOrigin::start ? SEEK_SET : origin == SeekOrigin::current ? SEEK_CUR : SEEK_END;
+    int whence = origin == SeekOrigin::start     ? SEEK_SET
+                 : origin == SeekOrigin::current ? SEEK_CUR
+                                                 : SEEK_END;
     off_t position = lseek(handle, offset, whence);
     if (position < 0) return {0, dosErrorFromErrno(errno)};
     return {std::uint32_t(position), DosError::none};
@@ -120,7 +126,12 @@ DosError truncateFile(std::uint16_t handle) {
 }
 
 DosResult<std::uint16_t> duplicateHandle(std::uint16_t handle) {
-    return handleOf(fcntl(handle, F_DUPFD_CLOEXEC, 0));
+    return handleOfDescriptor(fcntl(handle, F_DUPFD_CLOEXEC, 0));
+}
+
+bool handleIsDevice(std::uint16_t handle) {
+    struct stat st {};
+    return fstat(handle, &st) == 0 && !S_ISREG(st.st_mode);
 }
 
 DosError closeFile(std::uint16_t handle) {
@@ -129,14 +140,17 @@ DosError closeFile(std::uint16_t handle) {
 }
 
 DosError deleteFile(std::string_view path) {
-    if (isOpenableDevice(deviceOf(path))) return DosError::accessDenied;
+    if (isOpenableDevice(deviceAt(path))) return DosError::accessDenied;
     DosResult<std::string> host = hostPathOf(path);
     if (!host.ok()) return host.error;
-    int failed = unlink(host.value.c_str());
+    return removeHostEntry(host.value);
+}
+
+DosError removeHostEntry(const std::string& hostPath) {
+    int failed = unlink(hostPath.c_str());
     int error = errno;
-    directoryChanged(host.value, failed == 0 ? EntryNow::gone : EntryNow::unknown);
-    if (failed != 0) return dosErrorFromErrno(error);
-    return DosError::none;
+    directoryChanged(hostPath, failed == 0 ? EntryNow::gone : EntryNow::unknown);
+    return failed == 0 ? DosError::none : dosErrorFromErrno(error);
 }
 
 } // namespace platform

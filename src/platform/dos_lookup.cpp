@@ -68,38 +68,47 @@ std::optional<std::vector<std::string>> listHostDirectory(const std::string& hos
     return names;
 }
 
-std::optional<std::string> findHostEntry(const HostDir& dir, std::string_view name, Want want) {
+bool inDosForm(std::string_view name) { return !name.empty() && dosNameOf(name) == name; }
+
+std::optional<std::string> findHostEntry(const HostDir& dir, std::string_view name, Want want,
+                                         std::span<const std::string> following) {
     if (name.empty() || name == "." || name == ".." || name.find('/') != std::string_view::npos)
         return std::nullopt;
     const std::string& hostDir = dir.hostPath;
     const DirListing* listing = listingKeptFor(hostDir);
+    // A text the layer gave out leads back to the entry it was made from, even past an
+    // entry that has the name exactly; this needs no listing of the directory.
+    if (inDosForm(name))
+        for (const std::string& entry : rememberedNext(dir.drive, dir.parts, name, following))
+            if (accepts(joinHost(hostDir, entry), entry, want, listing)) return entry;
     if (accepts(joinHost(hostDir, name), name, want, listing)) return std::string(name);
     if (!listing) listing = keptListing(hostDir);
     if (!listing) return std::nullopt;
     const std::string dosName = dosNameOf(name);
     // Every entry the rules below can take has the name's DOS name.
     const std::vector<std::string> names = namesakes(*listing, dosName);
-    std::optional<std::string> preferred = rememberedNext(dir.drive, dir.parts, dosName);
     std::optional<std::string> byDosName;
     // The list is in byte order, so the first acceptable entry of a rule is its winner.
     for (const std::string& entry : names) {
         if (sameIgnoringCase(entry, name)) {
             if (accepts(joinHost(hostDir, entry), entry, want, listing)) return entry;
-        } else if ((!byDosName || entry == preferred) && dosNameOf(entry) == dosName &&
-                   accepts(joinHost(hostDir, entry), entry, want, listing)) {
+        } else if (!byDosName && accepts(joinHost(hostDir, entry), entry, want, listing)) {
             byDosName = entry;
         }
     }
     return byDosName;
 }
 
-std::optional<std::string> findHostEntryOrProgram(const HostDir& dir, std::string_view name, bool* aliased) {
+std::optional<std::string> findHostEntryOrProgram(const HostDir& dir, std::string_view name,
+                                                  bool* aliased,
+                                                  std::span<const std::string> following) {
     if (aliased) *aliased = false;
-    std::optional<std::string> found = findHostEntry(dir, name, Want::any);
+    std::optional<std::string> found = findHostEntry(dir, name, Want::any, following);
     std::string dosName = dosNameOf(name);
     if (found || !hasProgramExtension(dosName)) return found;
     // A DOS program name finds the encoder or tool installed without an extension.
-    found = findHostEntry(dir, std::string_view(dosName).substr(0, dosName.size() - 4), Want::program);
+    found =
+        findHostEntry(dir, std::string_view(dosName).substr(0, dosName.size() - 4), Want::program);
     if (found && aliased) *aliased = true;
     return found;
 }

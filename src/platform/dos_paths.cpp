@@ -12,14 +12,15 @@ namespace {
 
 std::string upperText(std::string_view text) {
     std::string out(text);
-    for (char& c : out) c = asciiUpper(c);
+    for (char& c : out)
+        c = asciiUpper(c);
     return out;
 }
 
 // The directory of a path and the name in it, ready for a lookup of that name.
 struct Place {
     HostDir dir;
-    std::string name;       // empty when the path names the directory itself
+    std::string name; // empty when the path names the directory itself
 };
 
 DosResult<Place> placeOf(const SplitPath& split) {
@@ -29,10 +30,8 @@ DosResult<Place> placeOf(const SplitPath& split) {
     return {{std::move(dir.value), namesDirectory ? std::string() : split.name}, DosError::none};
 }
 
-} // namespace
-
-DosResult<std::string> hostPathOf(std::string_view dosPath) {
-    if (deviceOf(dosPath) == DosDevice::nul) return {"/dev/null", DosError::none};
+// The host entry a path names by the lookup rules alone, devices aside.
+DosResult<std::string> entryPathOf(std::string_view dosPath) {
     DosResult<Place> place = placeOf(splitDosPath(dosPath, currentDrive()));
     if (!place.ok()) return {{}, place.error};
     if (place.value.name.empty()) return {place.value.dir.hostPath, DosError::none};
@@ -41,8 +40,24 @@ DosResult<std::string> hostPathOf(std::string_view dosPath) {
     return {joinHost(place.value.dir.hostPath, *found), DosError::none};
 }
 
+} // namespace
+
+// A host file named like a device is that file: nul.zip is not NUL. EMMXXXX0 is the
+// program's own probe for expanded memory and stays the device wherever it is asked for.
+DosDevice deviceAt(std::string_view path) {
+    DosDevice device = deviceOf(path);
+    if (device == DosDevice::nul && entryPathOf(path).ok()) return DosDevice::none;
+    return device;
+}
+
+DosResult<std::string> hostPathOf(std::string_view dosPath) {
+    DosResult<std::string> entry = entryPathOf(dosPath);
+    if (!entry.ok() && deviceOf(dosPath) == DosDevice::nul) return {"/dev/null", DosError::none};
+    return entry;
+}
+
 DosResult<std::string> hostPathForCreate(std::string_view dosPath) {
-    if (deviceOf(dosPath) == DosDevice::nul) return {"/dev/null", DosError::none};
+    if (deviceAt(dosPath) == DosDevice::nul) return {"/dev/null", DosError::none};
     SplitPath split = splitDosPath(dosPath, currentDrive());
     if (split.name.empty()) return {{}, DosError::pathNotFound};
     DosResult<Place> place = placeOf(split);
@@ -60,16 +75,18 @@ DosResult<std::string> hostPathForCreate(std::string_view dosPath) {
 std::string fullPath(std::string_view path) {
     SplitPath split = splitDosPath(path, currentDrive());
     const DriveState& drive = driveState(split.drive);
-    std::vector<std::string> shown;           // DOS text of each component
-    std::vector<std::string> host;            // host names, while they still exist
+    std::vector<std::string> shown; // DOS text of each component
+    std::vector<std::string> host;  // host names, while they still exist
     if (!split.fromRoot && drive.present) {
         host = drive.current;
-        for (const std::string& part : host) shown.push_back(dosNameOf(part));
+        for (const std::string& part : host)
+            shown.push_back(dosNameOf(part));
     }
     bool existing = drive.present;
     std::vector<std::string> parts = split.dirParts;
     parts.push_back(split.name);
-    for (const std::string& part : parts) {
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const std::string& part = parts[i];
         if (part.empty() || part == ".") continue;
         if (part == "..") {
             if (!shown.empty()) shown.pop_back();
@@ -80,7 +97,9 @@ std::string fullPath(std::string_view path) {
         std::optional<std::string> found;
         bool aliased = false;
         if (existing)
-            found = findHostEntryOrProgram({split.drive, host, hostPathOfComponents(drive, host)}, part, &aliased);
+            found = findHostEntryOrProgram({split.drive, host, hostPathOfComponents(drive, host)},
+                                           part, &aliased,
+                                           {parts.begin() + std::ptrdiff_t(i) + 1, parts.end()});
         existing = found.has_value();
         if (found) host.push_back(*found);
         shown.push_back(found && !aliased ? dosNameOf(*found) : upperText(part));
@@ -88,7 +107,8 @@ std::string fullPath(std::string_view path) {
     if (drive.present) rememberPlace(split.drive, host);
     std::string text{split.drive, ':'};
     if (shown.empty()) return text + '\\';
-    for (const std::string& part : shown) text += '\\' + part;
+    for (const std::string& part : shown)
+        text += '\\' + part;
     return text;
 }
 

@@ -1,15 +1,17 @@
 // Places the layer has shown in DOS form, so that their text leads back to them.
 //
-// Two host directories can share a DOS name (projects-2023 and projects-2024 are both
-// PROJECTS). The lookup then takes the first in byte order, which is right for names
-// a person types, but the program also hands back texts it was given by this layer:
-// the start directory it returns to, the full name of the file to encode. Among
-// entries with equal DOS names, the one on such a path wins, so those round trips
-// land where they started. A child program (the command processor that runs the
-// encoder) is handed such texts too, so the places go with it in PAKPOST_PLACES.
+// Several host entries can share a DOS name (projects-2023 and projects-2024 are both
+// PROJECTS; file.zip and FILE.ZIP are both FILE.ZIP). The program hands back texts this
+// layer gave it: the start directory it returns to, the entry chosen in a listing, the
+// full name of the file to encode. A name in DOS form therefore first finds the entry
+// on such a path, before any other rule, so those round trips land where they started.
+// Of two such paths the one that goes on longer with the components asked for wins,
+// then the newer. A child program (the command processor that runs the encoder) is
+// handed such texts too, so the places go with it in PAKPOST_PLACES.
 #include <algorithm>
 #include <charconv>
 #include <deque>
+#include <span>
 
 #include "platform/dos_files.h"
 #include "platform/internal/dos_host.h"
@@ -29,14 +31,22 @@ std::deque<Place>& places() {
     return kept;
 }
 
-std::optional<std::string> nextOnPath(const std::vector<std::string>& path,
-                                      const std::vector<std::string>& dirParts,
-                                      std::string_view dosName) {
-    if (path.size() <= dirParts.size()) return std::nullopt;
-    if (!std::equal(dirParts.begin(), dirParts.end(), path.begin())) return std::nullopt;
-    const std::string& next = path[dirParts.size()];
-    if (dosNameOf(next) != dosName) return std::nullopt;
-    return next;
+// How far a remembered path follows the components asked for: 0 when it does not
+// continue dirParts with an entry of the DOS name, else 1 and one more for each of the
+// following components (in DOS form) that it goes on with.
+std::size_t agreement(const std::vector<std::string>& path,
+                      const std::vector<std::string>& dirParts, std::string_view dosName,
+                      std::span<const std::string> following) {
+    if (path.size() <= dirParts.size()) return 0;
+    if (!std::equal(dirParts.begin(), dirParts.end(), path.begin())) return 0;
+    if (dosNameOf(path[dirParts.size()]) != dosName) return 0;
+    std::size_t agreed = 1;
+    for (const std::string& part : following) {
+        std::size_t at = dirParts.size() + agreed;
+        if (at >= path.size() || dosNameOf(path[at]) != part) break;
+        ++agreed;
+    }
+    return agreed;
 }
 
 std::string joinedParts(const std::vector<std::string>& parts) {
@@ -67,14 +77,42 @@ void rememberPlace(char drive, const std::vector<std::string>& parts) {
     if (kept.size() > placesKept) kept.pop_back();
 }
 
-std::optional<std::string> rememberedNext(char drive, const std::vector<std::string>& dirParts,
-                                          std::string_view dosName) {
-    const DriveState& d = driveState(drive);
-    if (auto next = nextOnPath(d.current, dirParts, dosName)) return next;
+std::vector<std::string> rememberedNext(char drive, const std::vector<std::string>& dirParts,
+                                        std::string_view dosName,
+                                        std::span<const std::string> following) {
+    struct Candidate {
+        std::size_t agreed;
+        const std::string* name;
+    };
+    std::vector<Candidate> candidates;
+    auto consider = [&](const std::vector<std::string>& path) {
+        if (std::size_t agreed = agreement(path, dirParts, dosName, following))
+            candidates.push_back({agreed, &path[dirParts.size()]});
+    };
     for (const Place& p : places())
-        if (p.drive == drive)
-            if (auto next = nextOnPath(p.parts, dirParts, dosName)) return next;
-    return std::nullopt;
+        if (p.drive == drive) consider(p.parts);
+    consider(driveState(drive).current);
+    // The longest agreement first; among equals the newest place, the current directory last.
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.agreed > b.agreed; });
+    std::vector<std::string> names;
+    for (const Candidate& c : candidates)
+        if (std::find(names.begin(), names.end(), *c.name) == names.end()) names.push_back(*c.name);
+    return names;
+}
+
+DosError rememberEntry(std::string_view dosPath, std::uint16_t namesake) {
+    SplitPath split = splitDosPath(dosPath, currentDrive());
+    DosResult<HostDir> dir = resolveDirectory(split, false);
+    if (!dir.ok()) return dir.error;
+    const DirListing* listing = keptListing(dir.value.hostPath);
+    if (!listing) return DosError::pathNotFound;
+    std::vector<std::string> names = namesakes(*listing, dosNameOf(split.name));
+    if (namesake >= names.size()) return DosError::fileNotFound;
+    std::vector<std::string> parts = dir.value.parts;
+    parts.push_back(names[namesake]);
+    rememberPlace(dir.value.drive, parts);
+    return DosError::none;
 }
 
 // A host name may hold any byte but '/' (and NUL), so no separator could tell where

@@ -34,22 +34,24 @@ DosResult<HostDir> resolveDirectory(const SplitPath& path, bool includeName) {
     if (!d.present) return {{}, DosError::pathNotFound};
     HostDir dir{path.drive, path.fromRoot ? std::vector<std::string>{} : d.current, {}};
     dir.hostPath = hostPathOfComponents(d, dir.parts);
-    auto walk = [&](const std::string& part) {
-        if (part.empty() || part == ".") return true;
+    std::vector<std::string> parts = path.dirParts;
+    if (!path.name.empty()) parts.push_back(path.name);
+    std::size_t walked = includeName || path.name.empty() ? parts.size() : parts.size() - 1;
+    for (std::size_t i = 0; i < walked; ++i) {
+        const std::string& part = parts[i];
+        if (part.empty() || part == ".") continue;
         if (part == "..") {
             if (!dir.parts.empty()) dir.parts.pop_back();
             dir.hostPath = hostPathOfComponents(d, dir.parts);
-            return true;
+            continue;
         }
-        std::optional<std::string> found = findHostEntry(dir, part, Want::directory);
-        if (!found) return false;
+        // What follows the component helps a shown path find its way back.
+        std::span<const std::string> following(parts.begin() + std::ptrdiff_t(i) + 1, parts.end());
+        std::optional<std::string> found = findHostEntry(dir, part, Want::directory, following);
+        if (!found) return {{}, DosError::pathNotFound};
         dir.parts.push_back(*found);
         dir.hostPath = joinHost(dir.hostPath, *found);
-        return true;
-    };
-    for (const std::string& part : path.dirParts)
-        if (!walk(part)) return {{}, DosError::pathNotFound};
-    if (includeName && !walk(path.name)) return {{}, DosError::pathNotFound};
+    }
     return {std::move(dir), DosError::none};
 }
 

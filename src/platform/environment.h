@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -14,7 +15,15 @@ void initEnvironment(int argc, char** argv, char** envp);
 const std::vector<std::string>& environmentEntries();
 int paramCount();                 // parameters after the program name
 std::string paramStr(int index);  // 1-based; 0 gives the program path; out of range gives ""
-// DOS path of the command processor built beside the program (pakpost-command).
+// The drive that shows the directory of our command processor (pakpost-command), as
+// DOS emulators show theirs: Z:, or the next free letter below it when PAKPOST_DRIVES
+// gives Z: a directory of its own; 0 when no letter is left.
+char commandProcessorDrive();
+// DOS path of our command processor: "Z:\pakpost-command" on its drive, its full path
+// on C: when it has no drive.
 std::string defaultCommandProcessor();
+// Whether a DOS program path names our command processor itself (the same host file),
+// which takes its whole command line from CMDLINE.
+bool isOwnCommandProcessor(std::string_view programPath);
 
 } // namespace platform

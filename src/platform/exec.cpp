@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "platform/dos_files.h"
-#include "platform/internal/dos_host.h"
 #include "platform/environment.h"
+#include "platform/internal/dos_host.h"
 #include "platform/internal/terminal.h"
 #include "platform/video.h"
 
@@ -23,19 +23,24 @@ namespace platform {
 namespace {
 
 struct VectorState {
-    int given = 0;                      // nesting depth of giveVectorsBack
-    struct sigaction interrupt, quit;   // the program's own, while given back
+    int given = 0;                    // nesting depth of giveVectorsBack
+    struct sigaction interrupt, quit; // the program's own, while given back
     sigset_t mask;
 };
 
 VectorState vectors;
 int lastExitCode = 0;
+ChildReturn lastReturn;
 
 std::uint16_t spawnError(int error) {
     switch (error) {
-    case ENOENT: case ENOTDIR: return code(DosError::fileNotFound);
-    case ENOMEM: case E2BIG: case EAGAIN: return code(DosError::notEnoughMemory);
-    case ENOEXEC: case ELIBBAD: return code(DosError::invalidFormat);
+    case ENOENT:
+    case ENOTDIR: return code(DosError::fileNotFound);
+    case ENOMEM:
+    case E2BIG:
+    case EAGAIN: return code(DosError::notEnoughMemory);
+    case ENOEXEC:
+    case ELIBBAD: return code(DosError::invalidFormat);
     default: return code(DosError::accessDenied);
     }
 }
@@ -43,20 +48,25 @@ std::uint16_t spawnError(int error) {
 // argv or envp: the texts, then a null pointer.
 std::vector<char*> pointersTo(std::vector<std::string>& texts) {
     std::vector<char*> pointers;
-    for (std::string& text : texts) pointers.push_back(text.data());
+    for (std::string& text : texts)
+        pointers.push_back(text.data());
     pointers.push_back(nullptr);
     return pointers;
 }
 
 // The program's environment, with the places the layer has shown (the current
-// directory among them): the child is handed DOS paths that must lead where they led here.
-std::vector<std::string> childEnvironment() {
+// directory among them): the child is handed DOS paths that must lead where they led
+// here. CMDLINE holds the whole command line, as later DOS command processors set it,
+// for a child that can take more than the tail holds.
+std::vector<std::string> childEnvironment(std::string_view commandLine) {
     const std::string prefix = std::string(placesVariable) + '=';
     std::vector<std::string> entries;
     for (const std::string& entry : environmentEntries())
-        if (entry.rfind(prefix, 0) != 0) entries.push_back(entry);
+        if (entry.rfind(prefix, 0) != 0 && !entryNamed(entry, commandLineVariable))
+            entries.push_back(entry);
     std::string places = placesSetting();
     if (!places.empty()) entries.push_back(prefix + places);
+    entries.push_back(std::string(commandLineVariable) + '=' + std::string(commandLine));
     return entries;
 }
 
@@ -89,23 +99,32 @@ DosResult<std::string> programFile(std::string_view programPath) {
     }
     struct stat st;
     if (stat(host.value.c_str(), &st) != 0) return {{}, DosError::fileNotFound};
-    if (!S_ISREG(st.st_mode) || access(host.value.c_str(), X_OK) != 0) return {{}, DosError::accessDenied};
+    if (!S_ISREG(st.st_mode) || access(host.value.c_str(), X_OK) != 0)
+        return {{}, DosError::accessDenied};
     return host;
 }
 
 std::uint16_t execProgram(std::string_view programPath, std::string_view commandTail) {
+    return execProgram(programPath, commandTail, commandTail);
+}
+
+std::uint16_t execProgram(std::string_view programPath, std::string_view commandTail,
+                          std::string_view commandLine) {
+    lastReturn = {};
     DosResult<std::string> program = programFile(programPath);
     if (!program.ok()) return code(program.error);
     std::vector<std::string> args{program.value};
-    for (auto& word : splitCommandTail(commandTail)) args.push_back(word);
+    for (auto& word : splitCommandTail(commandTail))
+        args.push_back(word);
 
     // The child starts in the current directory of the DOS view.
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     DosResult<std::string> dir = currentDirectory();
-    DosResult<std::string> hostDir = dir.ok() ? hostPathOf(dir.value) : DosResult<std::string>{{}, dir.error};
+    DosResult<std::string> hostDir =
+        dir.ok() ? hostPathOf(dir.value) : DosResult<std::string>{{}, dir.error};
     if (hostDir.ok()) posix_spawn_file_actions_addchdir_np(&actions, hostDir.value.c_str());
-    std::vector<std::string> environment = childEnvironment();
+    std::vector<std::string> environment = childEnvironment(commandLine);
 
     // Every signal at its default and none blocked, whatever the program did with them.
     posix_spawnattr_t attributes;
@@ -119,14 +138,17 @@ std::uint16_t execProgram(std::string_view programPath, std::string_view command
 
     giveVectorsBack();
     pid_t pid = 0;
-    int error = posix_spawn(&pid, program.value.c_str(), &actions, &attributes, pointersTo(args).data(),
-                            pointersTo(environment).data());
+    int error = posix_spawn(&pid, program.value.c_str(), &actions, &attributes,
+                            pointersTo(args).data(), pointersTo(environment).data());
     std::uint16_t status = 0;
     if (error == 0) {
         int wstatus = 0;
-        while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {}
+        while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
+        }
         forgetKeptListings();
         lastExitCode = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+        lastReturn = WIFEXITED(wstatus) ? ChildReturn{ChildEnd::normal, WEXITSTATUS(wstatus)}
+                                        : ChildReturn{ChildEnd::interrupted, WTERMSIG(wstatus)};
     } else {
         status = spawnError(error);
     }
@@ -137,6 +159,8 @@ std::uint16_t execProgram(std::string_view programPath, std::string_view command
 }
 
 int childExitCode() { return lastExitCode; }
+
+ChildReturn childReturn() { return lastReturn; }
 
 // While the vectors are given back, Ctrl-C and Ctrl-\ belong to the child, as they
 // did under DOS; the program ignores them, as system() does. A TERM or HUP waits until

@@ -16,7 +16,22 @@ namespace platform {
 // so that the DOS paths in its tail lead where they lead here. 0 when the child
 // was loaded and ran; otherwise 2 not found, 5 not executable, 8 no memory, 11 bad format.
 std::uint16_t execProgram(std::string_view programPath, std::string_view commandTail);
+// As above; the child's environment holds commandLine, the whole line of which the tail
+// may be only the start, in CMDLINE (replacing any CMDLINE of the program's own).
+std::uint16_t execProgram(std::string_view programPath, std::string_view commandTail,
+                          std::string_view commandLine);
+inline constexpr const char* commandLineVariable = "CMDLINE";
 int childExitCode();   // the exit code of the last child, as DOS function 4Dh gave it
+
+// How the last child ended, as DOS function 4Dh told it beside the code: normally, with
+// its exit code, or cut off (by Ctrl-C on DOS; here by any signal), with the signal's
+// number as the code.
+enum class ChildEnd : std::uint8_t { normal = 0, interrupted = 1 };
+struct ChildReturn {
+    ChildEnd end = ChildEnd::normal;
+    int code = 0;
+};
+ChildReturn childReturn();
 
 // The words of a command tail, split at blanks and tabs with no quoting, as a DOS
 // program's start-up code split them.

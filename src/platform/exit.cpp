@@ -39,11 +39,17 @@ void halt(int exitCode) {
 void runtimeError(std::uint16_t errorCode, std::string_view place) {
     runExitChain();
     setTextAttr(startupAttribute());
+    // On a line of its own, also after a row without a line end (the merging row).
+    if (whereX() != 1) writeLine();
     writeLine("Runtime error " + std::to_string(errorCode) + " at " + std::string(place));
     finishTerminal();
     std::exit(errorCode);
 }
 
-void fatalExit(int exitCode) { _exit(exitCode); }
+// The screen is all the report there is: without a terminal its rows still go out.
+void fatalExit(int exitCode) {
+    finishTerminal();
+    _exit(exitCode);
+}
 
 } // namespace platform

@@ -19,7 +19,8 @@ void runExitChain();
 [[noreturn]] void halt(int exitCode);
 // Runs the chain, writes "Runtime error N at PLACE" to the console and exits with N.
 [[noreturn]] void runtimeError(std::uint16_t errorCode, std::string_view place);
-// Ends at once with _exit: no chain, no drawing. Only while the terminal is given back.
+// Ends at once with _exit: no chain, no drawing; without a terminal the transcript of
+// the screen is written out first. Only while the terminal is given back.
 [[noreturn]] void fatalExit(int exitCode);
 
 } // namespace platform

@@ -21,13 +21,12 @@ using Clock = std::chrono::steady_clock;
 constexpr std::uint32_t noMoreBytes = escapeWaitMs;
 
 struct Input {
-    std::string pending;               // read, not decoded yet
+    std::string pending; // read, not decoded yet
     Clock::time_point lastByte;
-    bool ended = false;                // standard input reached its end
+    bool ended = false; // standard input reached its end
     bool fed = false;
     std::deque<std::string> fedBursts; // each fed piece arrives at once, then a pause
     std::deque<std::uint8_t> keys;     // the BIOS buffer: characters, or 0 and a scan code
-    bool pressTaken = false;           // a button press was decoded in this pump
 };
 Input input;
 
@@ -48,23 +47,15 @@ void take(const DecodedInput& d) {
     }
 }
 
-bool isButtonPress(const DecodedInput& d) {
-    return d.kind == InputKind::mouse && !d.mouse.release && (d.mouse.code & (32 | 64)) == 0;
-}
-
 // Decodes what is pending until a key is in the buffer; false while the pending bytes
-// may still be the start of a sequence. It also stops after a button press, so that a
-// click whose release came in the same read is seen held by the next look at the mouse.
+// may still be the start of a sequence. A click whose release comes in the same read is
+// still seen by the mouse driver, which keeps every press for the next look.
 bool decodePending(bool burstOver) {
     while (!input.pending.empty() && input.keys.empty()) {
         DecodedInput d = decodeInput(input.pending, burstOver ? noMoreBytes : msSinceLastByte());
         if (d.kind == InputKind::incomplete) return false;
         input.pending.erase(0, d.length);
         take(d);
-        if (isButtonPress(d)) {
-            input.pressTaken = true;
-            break;
-        }
     }
     return true;
 }
@@ -88,7 +79,7 @@ ReadResult readStandardInput(int waitMs) {
         return ReadResult::bytes;
     }
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) return ReadResult::interrupted;
-    input.ended = true;   // end of file, or a terminal that went away
+    input.ended = true; // end of file, or a terminal that went away
     return ReadResult::nothing;
 }
 
@@ -106,7 +97,8 @@ bool nextFedBytes() {
 }
 
 int remainingMs(Clock::time_point deadline) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     return left > 0 ? int(left) : 0;
 }
 
@@ -119,9 +111,7 @@ bool sourceDry() {
 
 void pumpInput(int waitMs) {
     Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(waitMs < 0 ? 0 : waitMs);
-    input.pressTaken = false;
     while (!decodePending(false) || input.keys.empty()) {
-        if (input.pressTaken) return;
         if (input.fed) {
             if (!nextFedBytes()) return;
             continue;

@@ -51,12 +51,18 @@ Block block;
 
 std::uint32_t roundUp(std::uint32_t value, std::uint32_t to) { return (value + to - 1) / to * to; }
 
-std::uint32_t configuredKilobytes() {
+// PAKPOST_MEMORY as a number of kilobytes; 0 when it is not set or no such number.
+long askedKilobytes() {
     const char* text = std::getenv("PAKPOST_MEMORY");
-    if (!text || !*text) return defaultKilobytes;
+    if (!text || !*text) return 0;
     char* end = nullptr;
     long value = std::strtol(text, &end, 10);
-    if (*end || value <= 0) return defaultKilobytes;
+    return *end || value <= 0 ? 0 : value;
+}
+
+std::uint32_t configuredKilobytes() {
+    long value = askedKilobytes();
+    if (value == 0) return defaultKilobytes;
     if (value < long(minimumKilobytes)) return minimumKilobytes;
     if (value > long(maximumKilobytes)) return maximumKilobytes;
     return std::uint32_t(value);
@@ -134,6 +140,8 @@ void initConventionalMemory() {
 
 std::uint8_t* memoryStart() { return block.start; }
 std::uint32_t memoryBytes() { return block.bytes; }
+
+MemorySetting memorySetting() { return {askedKilobytes(), configuredKilobytes()}; }
 std::uint8_t* residentArea() { return block.start; }
 std::uint8_t* imageStart() { return block.start + residentBytes; }
 

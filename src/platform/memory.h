@@ -17,6 +17,13 @@ constexpr std::uint32_t dataSegmentBytes = 32768;
 void initConventionalMemory();
 std::uint8_t* memoryStart();
 std::uint32_t memoryBytes();
+// PAKPOST_MEMORY as asked (0 when it is not set or not a number) and the kilobytes used:
+// the default, or the asked size held to what the layer can give (64 to 1023).
+struct MemorySetting {
+    long asked;
+    std::uint32_t used;
+};
+MemorySetting memorySetting();
 std::uint8_t* residentArea();   // the first residentBytes of the block
 std::uint8_t* imageStart();     // just after the resident part: the swap image starts here
 

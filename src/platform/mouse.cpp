@@ -19,9 +19,10 @@ struct MouseDriver {
     bool present = false;
     bool terminalReports = false;
     bool forTests = false;
-    std::uint16_t buttons = 0;     // bit 0 left, bit 1 right, bit 2 middle
+    std::uint16_t buttons = 0; // bit 0 left, bit 1 right, bit 2 middle
+    std::uint16_t unseen = 0;  // pressed since the last look, held or not
     std::uint16_t presses[3] = {0, 0, 0};
-    int x = 0, y = 0;              // eighths of a cell
+    int x = 0, y = 0; // eighths of a cell
     bool seenReport = false;
     int lastColumn = 0, lastRow = 0;
 };
@@ -51,7 +52,7 @@ void moveBy(const MouseReport& r) {
 
 void pressOrRelease(const MouseReport& r) {
     int button = r.code & 3;
-    if (button == 3) {   // the old form's release names no button
+    if (button == 3) { // the old form's release names no button
         driver.buttons = 0;
         return;
     }
@@ -60,6 +61,7 @@ void pressOrRelease(const MouseReport& r) {
         driver.buttons = std::uint16_t(driver.buttons & ~b.bit);
     } else {
         driver.buttons = std::uint16_t(driver.buttons | b.bit);
+        driver.unseen = std::uint16_t(driver.unseen | b.bit);
         ++driver.presses[b.index];
     }
 }
@@ -74,7 +76,7 @@ void setMousePresent(bool present) {
 void mouseTakeReport(const MouseReport& r) {
     if (!driver.present) return;
     moveBy(r);
-    if (r.code & 64) {   // wheel: 64 up, 65 down; sideways wheels move nothing
+    if (r.code & 64) { // wheel: 64 up, 65 down; sideways wheels move nothing
         if ((r.code & 3) == 0) driver.y -= wheelStep;
         if ((r.code & 3) == 1) driver.y += wheelStep;
     } else if (!(r.code & 32)) {
@@ -88,16 +90,21 @@ bool mouseVectorInstalled() { return driver.present; }
 std::uint16_t mouseReset() {
     if (!driver.present) return 0;
     driver.buttons = 0;
+    driver.unseen = 0;
     driver.seenReport = false;
-    for (std::uint16_t& p : driver.presses) p = 0;
+    for (std::uint16_t& p : driver.presses)
+        p = 0;
     driver.x = screenColumns * cellUnits / 2;
     driver.y = videoRows() * cellUnits / 2;
     return 0xFFFF;
 }
 
+// A press shows as held at the first look after it, even when its release came before
+// that look (a tap: both in one read), so that every press is seen once as a click.
 void mouseReadState(std::uint16_t& buttons, std::uint16_t& x, std::uint16_t& y) {
     pumpInput(0);
-    buttons = driver.buttons;
+    buttons = std::uint16_t(driver.buttons | driver.unseen);
+    driver.unseen = 0;
     x = std::uint16_t(driver.x);
     y = std::uint16_t(driver.y);
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/cp437.h"
+#include "platform/glyphs.h"
 #include "platform/screen_text.h"
 #include "platform/video.h"
 
@@ -55,12 +55,17 @@ void appendParameter(std::string& params, int n) {
     appendNumber(params, n);
 }
 
+const GlyphTable& glyphsOf(const TerminalView& view) {
+    return view.glyphs ? *view.glyphs : utf8Glyphs();
+}
+
 // Rewriting a few unchanged cells in the current rendition can be shorter than a move.
-bool bridgeGap(const std::uint16_t* row, int column, TerminalPen& pen, bool colour, std::string& out) {
+bool bridgeGap(const std::uint16_t* row, int column, TerminalPen& pen, const TerminalView& view,
+               std::string& out) {
     std::string gap;
     for (int c = pen.column; c < column; ++c) {
-        if (!(sgrForAttribute(std::uint8_t(row[c] >> 8), colour) == pen.sgr)) return false;
-        appendCp437AsUtf8(gap, std::uint8_t(row[c] & 0xFF));
+        if (!(sgrForAttribute(std::uint8_t(row[c] >> 8), view.colour) == pen.sgr)) return false;
+        appendGlyph(gap, glyphsOf(view), std::uint8_t(row[c] & 0xFF));
     }
     std::string move;
     appendCsi(move, column - pen.column, 'C');
@@ -128,20 +133,33 @@ void appendMove(int row, int column, TerminalPen& pen, std::string& out) {
     pen.column = column;
 }
 
+int windowFollowing(int first, int place, int shown, int total) {
+    if (shown >= total) return 0;
+    if (place < first) first = place;
+    if (place >= first + shown) first = place - shown + 1;
+    return std::clamp(first, 0, total - shown);
+}
+
+int windowKeeping(int first, int cursor, int newest, int shown, int total) {
+    if (newest >= 0) first = windowFollowing(first, newest, shown, total);
+    if (cursor >= 0) first = windowFollowing(first, cursor, shown, total);
+    return windowFollowing(first, first, shown, total);
+}
+
 void renderDifference(const std::uint16_t* shown, const std::uint16_t* wanted, int videoRows,
                       const TerminalView& view, TerminalPen& pen, std::string& out) {
-    int rows = std::min(videoRows, view.rows);
-    int columns = std::min(screenColumns, view.columns);
+    int rows = std::min(videoRows - view.firstRow, view.rows);
+    int columns = std::min(screenColumns - view.firstColumn, view.columns);
     for (int r = 0; r < rows; ++r) {
         const std::uint16_t* before = shown + r * screenColumns;
-        const std::uint16_t* after = wanted + r * screenColumns;
+        const std::uint16_t* after = wanted + (view.firstRow + r) * screenColumns + view.firstColumn;
         for (int c = 0; c < columns; ++c) {
             if (before[c] == after[c]) continue;
             bool bridged = pen.row == r && pen.column >= 0 && pen.column < c && pen.sgrKnown &&
-                           bridgeGap(after, c, pen, view.colour, out);
+                           bridgeGap(after, c, pen, view, out);
             if (!bridged) appendMove(r, c, pen, out);
             appendSgr(sgrForAttribute(std::uint8_t(after[c] >> 8), view.colour), pen, out);
-            appendCp437AsUtf8(out, std::uint8_t(after[c] & 0xFF));
+            appendGlyph(out, glyphsOf(view), std::uint8_t(after[c] & 0xFF));
             // At the terminal's last column the cursor waits to wrap: its place is unsure.
             if (++pen.column >= view.columns) pen.row = pen.column = -1;
         }
@@ -149,15 +167,16 @@ void renderDifference(const std::uint16_t* shown, const std::uint16_t* wanted, i
 }
 
 void renderCursor(const VideoState& v, const TerminalView& view, TerminalPen& pen, std::string& out) {
-    bool onScreen = v.cursorRow < std::min(v.rows, view.rows) &&
-                    v.cursorColumn < std::min(screenColumns, view.columns);
+    int row = v.cursorRow - view.firstRow, column = v.cursorColumn - view.firstColumn;
+    bool onScreen = v.cursorRow < v.rows && v.cursorColumn < screenColumns && row >= 0 &&
+                    column >= 0 && row < view.rows && column < view.columns;
     bool visible = onScreen && (v.cursorStart & 0x20) == 0;
     if (!visible) {
         if (pen.cursorVisible != 0) out += "\x1b[?25l";
         pen.cursorVisible = 0;
         return;
     }
-    appendMove(v.cursorRow, v.cursorColumn, pen, out);
+    appendMove(row, column, pen, out);
     int style = cursorStyleOf(v);
     if (pen.cursorStyle != style) {
         out += "\x1b[";
@@ -171,11 +190,12 @@ void renderCursor(const VideoState& v, const TerminalView& view, TerminalPen& pe
 
 std::string leaveSequence(const std::uint16_t* shown, const VideoState& v, const TerminalView& view,
                           const TerminalPen& pen, bool belowOutput) {
-    int rows = std::min(v.rows, view.rows);
+    int rows = std::min(v.rows - view.firstRow, view.rows);
     std::string out = "\x1b[0m";
     if (pen.cursorStyle >= 0) out += "\x1b[0 q";
-    int row = std::min(v.cursorRow, rows - 1);
-    int column = std::min(v.cursorColumn, std::min(screenColumns, view.columns) - 1);
+    int row = std::clamp(v.cursorRow - view.firstRow, 0, rows - 1);
+    int column = std::clamp(v.cursorColumn - view.firstColumn, 0,
+                            std::min(screenColumns, view.columns) - 1);
     if (belowOutput) {
         row = std::max(rowsHoldingText(shown, rows), row + 1);
         column = 0;

@@ -31,11 +31,24 @@ struct TerminalPen {
     int cursorStyle = -1;       // the DECSCUSR number last sent
 };
 
+struct GlyphTable;
+
+// The terminal's rows and columns show the part of video memory that begins at firstRow
+// and firstColumn; `shown` (what the terminal shows) is kept by terminal place.
 struct TerminalView {
     int rows = 25;              // of the terminal; video rows beyond them are not shown
     int columns = 80;
     bool colour = true;         // false: the monochrome adapter's attributes
+    int firstRow = 0, firstColumn = 0;
+    const GlyphTable* glyphs = nullptr;   // the terminal's character set; none: UTF-8
 };
+
+// The first row (or column) of a window of `shown` out of `total` that keeps `place`
+// inside it, moving `first` as little as it can; 0 when everything fits.
+int windowFollowing(int first, int place, int shown, int total);
+// The same for two places, either -1 when there is none: the cursor is always inside,
+// the newest row written too when both fit.
+int windowKeeping(int first, int cursor, int newest, int shown, int total);
 
 // Colour: the 16 PC colours as ANSI colours, light grey on black as the terminal's own
 // colours. Monochrome: the MDA's intense, underline, reverse and invisible attributes.
@@ -44,8 +57,8 @@ SgrState sgrForAttribute(std::uint8_t attr, bool colour);
 void appendSgr(const SgrState& wanted, TerminalPen& pen, std::string& out);
 void appendMove(int row, int column, TerminalPen& pen, std::string& out);
 
-// Appends what turns a terminal showing `shown` into one showing `wanted`; both are
-// video memory of `videoRows` rows of 80 cells. `shown` is not changed.
+// Appends what turns a terminal showing `shown` into one showing the view's window of
+// `wanted`; both are video memory of `videoRows` rows of 80 cells. `shown` is not changed.
 void renderDifference(const std::uint16_t* shown, const std::uint16_t* wanted, int videoRows,
                       const TerminalView& view, TerminalPen& pen, std::string& out);
 

@@ -1,6 +1,6 @@
 #include "platform/screen_text.h"
 
-#include "platform/cp437.h"
+#include "platform/glyphs.h"
 #include "platform/video.h"
 
 namespace platform {
@@ -25,11 +25,11 @@ int rowsHoldingText(const std::uint16_t* cells, int rows) {
     return 0;
 }
 
-std::string rowAsUtf8(const std::uint16_t* row) {
+std::string rowAsText(const std::uint16_t* row, const GlyphTable& glyphs) {
     int end = screenColumns;
     while (end > 0 && isBlank(row[end - 1])) --end;
     std::string line;
-    for (int c = 0; c < end; ++c) appendCp437AsUtf8(line, std::uint8_t(row[c] & 0xFF));
+    for (int c = 0; c < end; ++c) appendGlyph(line, glyphs, std::uint8_t(row[c] & 0xFF));
     return line;
 }
 

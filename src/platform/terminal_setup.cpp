@@ -165,8 +165,17 @@ void setLeaveSequence(const std::string& bytes) {
     leaveCurrent = next;
 }
 
-bool inputIsTerminal() { return isatty(STDIN_FILENO) == 1; }
-bool outputIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
+namespace {
+
+bool termCanDraw() {
+    const char* term = std::getenv("TERM");
+    return term && *term && std::strcmp(term, "dumb") != 0;
+}
+
+} // namespace
+
+bool inputIsTerminal() { return isatty(STDIN_FILENO) == 1 && termCanDraw(); }
+bool outputIsTerminal() { return isatty(STDOUT_FILENO) == 1 && termCanDraw(); }
 
 TerminalSize terminalSize() {
     winsize ws{};
@@ -185,7 +194,10 @@ void initTerminal() {
 
 void finishTerminal() {
     if (state == TerminalState::unused || state == TerminalState::finished) return;
-    if (state == TerminalState::active) giveBack(true);
+    if (state == TerminalState::active) {
+        giveBack(true);
+        if (drawingOn) writeToTerminal(smallTerminalNotice());
+    }
     finishTranscript();
     state = TerminalState::finished;
 }

@@ -8,10 +8,6 @@ namespace screen {
 
 namespace {
 
-struct FrameStyle {
-    char topLeft, topRight, bottomLeft, bottomRight, horizontal, vertical;
-};
-
 constexpr std::array<FrameStyle, 5> frameStyles = {{
     {' ', ' ', ' ', ' ', ' ', ' '},
     {'\xDA', '\xBF', '\xC0', '\xD9', '\xC4', '\xB3'},
@@ -24,12 +20,6 @@ constexpr std::array<FrameStyle, 5> frameStyles = {{
 constexpr std::array<char, 10> ruleCharacters = {
     ' ', '\xC4', '\xCD', '\xC4', '\xCD', '\x05', '\xC4', '\xCD', '\xC4', '\xCD',
 };
-
-FrameStyle frameStyle(std::uint16_t style) {
-    if (style < frameStyles.size()) return frameStyles[style];
-    char c = char(style & 0xFF);
-    return {c, c, c, c, c, c};
-}
 
 char ruleCharacter(std::uint16_t style) {
     if (style < ruleCharacters.size()) return ruleCharacters[style];
@@ -45,6 +35,12 @@ void frameEdge(int left, int right, int row, std::uint8_t attribute, char first,
 }
 
 } // namespace
+
+FrameStyle frameStyle(std::uint16_t style) {
+    if (style < frameStyles.size()) return frameStyles[style];
+    char c = char(style & 0xFF);
+    return {c, c, c, c, c, c};
+}
 
 void blankArea(int left, int top, int right, int bottom, std::uint8_t foreground,
                std::uint8_t background) {

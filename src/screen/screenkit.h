@@ -31,6 +31,12 @@ void putTextCentered(int left, int right, int row, std::uint8_t foreground,
                      std::uint8_t background, std::string_view text);
 void blankArea(int left, int top, int right, int bottom, std::uint8_t foreground,
                std::uint8_t background);
+// The characters of a frame: styles 0 to 4 by table (blank, single, double, double down,
+// double across); any other number is the character all round.
+struct FrameStyle {
+    char topLeft, topRight, bottomLeft, bottomRight, horizontal, vertical;
+};
+FrameStyle frameStyle(std::uint16_t style);
 void drawBorder(int left, int top, int right, int bottom, std::uint8_t foreground,
                 std::uint8_t background, std::uint16_t style);
 void drawPanel(int left, int top, int right, int bottom, std::uint8_t foreground,

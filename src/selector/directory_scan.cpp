@@ -21,6 +21,7 @@ void fillEntry(FileEntry& e, const platform::SearchRec& rec) {
     e.attr = rec.attr;
     e.size = rec.size;
     e.time = rec.time;
+    e.namesake = rec.namesake;
     std::string_view found(rec.name, std::strlen(rec.name));
     if (found == "..") {
         e.name = "..";

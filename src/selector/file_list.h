@@ -15,6 +15,9 @@ struct FileEntry {
     std::uint16_t dosIndex = 0; // 1-based place in the order of reading
     std::int32_t size = 0;
     std::uint32_t time = 0; // packed DOS date (high half) and time (low half)
+    // Which host entry of this DOS name it is (the search's namesake number), so that
+    // the one chosen is the one used.
+    std::uint16_t namesake = 0;
     FileEntry* prev = nullptr;
     FileEntry* next = nullptr;
 };

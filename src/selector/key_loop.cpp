@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/console.h"
+#include "platform/dos_files.h"
 #include "screen/screenkit.h"
 #include "selector/boxes.h"
 #include "selector/drawing.h"
@@ -109,23 +111,34 @@ void resortAndShow(SelectorSession& s) {
     showFirstPage(s);
 }
 
+// A directory whose path would not fit the selector's strings is not entered: cut, its
+// path would name another directory.
+void refuseEntering() {
+    platform::sound(800);
+    platform::delay(200);
+    platform::noSound();
+}
+
 void chooseEntry(SelectorSession& s) {
     const FileEntry* e = entryAt(s.list, s.ascending, s.current);
     if (!e) return;
     std::string name = entryName(*e);
+    // The entry's own path, uncut; the layer is told which of the entries of its DOS
+    // name was chosen, so that the path leads to that one.
+    std::string path = s.dir.str() + name;
+    if (name != "..") platform::rememberEntry(path, e->namesake);
     if (e->attr & 0x10) {
         if (name == "..") {
             s.dir = parentDirectory(s.dir);
+        } else if (path.size() + 1 > std::size_t(String80::capacity)) {
+            return refuseEntering();
         } else {
-            String80 path = s.dir;
-            path.append(name);
             s.dir = withBackslash(path);
         }
         if (!selectorOptions().selectDirectories) return loadDirectory(s);
         s.result = withoutBackslash(s.dir);
     } else {
-        s.result = s.dir;
-        s.result.append(name);
+        s.result = path;
     }
     s.code = 0;
     s.loopEnded = true;

@@ -35,6 +35,7 @@ void exchangeEntries(FileEntry& a, FileEntry& b) {
     std::swap(a.time, b.time);
     std::swap(a.attr, b.attr);
     std::swap(a.dosIndex, b.dosIndex);
+    std::swap(a.namesake, b.namesake);
 }
 
 namespace {

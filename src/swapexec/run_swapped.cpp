@@ -3,6 +3,7 @@
 // the swap-out and the swap-in the image is gone (its pages are given back to the
 // kernel), so this routine keeps to the control block and its own stack.
 #include <cstring>
+#include <string>
 
 #include "platform/dos_files.h"
 #include "platform/ems.h"
@@ -103,8 +104,10 @@ std::uint16_t runSwapped(std::string_view programPath, std::string_view commandL
     // The caller's strings may live in the image: copy them before it goes. With the
     // block shrunk, nothing above the resident part is kept, free heap included.
     prepareExec(cb, programPath, commandLine);
+    // The whole line also goes to the child, in its environment, which is not swapped.
+    const std::string wholeLine(commandLine);
     platform::discardPages(platform::imageStart(), platform::memoryBytes() - platform::residentBytes);
-    cb.status = platform::execProgram(programPathOf(cb), commandTailOf(cb));
+    cb.status = platform::execProgram(programPathOf(cb), commandTailOf(cb), wholeLine);
 
     if (platform::resizeMemoryBlock(cb.originalParagraphs) != DosError::none) platform::fatalExit(growFailed);
     cb.bytesLeft = cb.imageBytes;

@@ -6,6 +6,7 @@
 #include "platform/ems.h"
 #include "platform/exit.h"
 #include "platform/memory.h"
+#include "platform/own_files.h"
 #include "swapexec/control_block.h"
 #include "swapexec/swapexec.h"
 
@@ -52,8 +53,10 @@ bool reserveFile(SwapExecState& s, std::string_view name) {
     std::string_view text = nameText(s);
     char drive = swapFileDrive(text, platform::currentDrive());
     if (!swapFileFits(platform::diskFree(drive - 64), s.swapBytes)) return false;
+    // The file is ours alone and held while the job runs; a leftover of a killed job is
+    // replaced, a file that a running job holds or any link is left alone.
     DosResult<std::uint16_t> file =
-        platform::createFile(text, platform::attrHidden | platform::attrSystem);
+        platform::createOwnFile(text, platform::attrHidden | platform::attrSystem);
     if (!file.ok()) return false;
     s.swapHandle = file.value;
     s.fileReserved = true;
@@ -81,7 +84,8 @@ void installSwapExec() {
 }
 
 std::uint16_t emsPagesFor(std::int32_t bytes) {
-    return std::uint16_t((std::int64_t(bytes) + platform::emsPageBytes - 1) / platform::emsPageBytes);
+    return std::uint16_t((std::int64_t(bytes) + platform::emsPageBytes - 1) /
+                         platform::emsPageBytes);
 }
 
 bool swapFileFits(std::int32_t freeBytes, std::int32_t swapBytes) { return freeBytes > swapBytes; }
@@ -99,7 +103,9 @@ bool reserveSwapSpace(const void* lastToSave, std::string_view swapFileName) {
     if (s.emsReserved || s.fileReserved) return false;
     if (controlBlock().deviceName[0] == 0) initControlBlock();
     std::int64_t bytes = static_cast<const std::uint8_t*>(lastToSave) - platform::imageStart();
-    s.swapBytes = bytes > INT32_MAX ? INT32_MAX : bytes < INT32_MIN ? INT32_MIN : std::int32_t(bytes);
+    s.swapBytes = bytes > INT32_MAX   ? INT32_MAX
+                  : bytes < INT32_MIN ? INT32_MIN
+                                      : std::int32_t(bytes);
     if (s.swapBytes <= 0) return false;
     if (s.emsAllowed && emsPresent() && reserveEms(s)) return true;
     if (name.empty()) return false;
@@ -114,10 +120,8 @@ void releaseSwapSpace() {
         platform::emsReleaseHandle(s.emsHandle);
         s.emsReserved = false;
     } else if (s.fileReserved) {
-        std::string path = s.swapFilePath.str();
-        platform::closeFile(s.swapHandle);
-        platform::setAttributes(path, 0);
-        platform::deleteFile(path);
+        // Attributes normal and deleted, while the name still leads to our file; closed.
+        platform::removeOwnFile(s.swapHandle, s.swapFilePath.view());
         s.fileReserved = false;
     }
 }

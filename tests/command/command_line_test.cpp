@@ -9,15 +9,27 @@
 using Words = std::vector<std::string>;
 
 TEST(CommandLine, WordsAndRedirections) {
-    struct Case { const char* text; Words words; const char* output; bool append, valid; };
+    struct Case {
+        const char* text;
+        Words words;
+        const char* output;
+        bool append, valid;
+    };
     Case cases[] = {
         {"C:\\7PLUS\\7PLUS.EXE C:\\HAM\\FILE.ZIP -y -t /EX -sb 5000 > NUL",
-         {"C:\\7PLUS\\7PLUS.EXE", "C:\\HAM\\FILE.ZIP", "-y", "-t", "/EX", "-sb", "5000"}, "NUL", false, true},
+         {"C:\\7PLUS\\7PLUS.EXE", "C:\\HAM\\FILE.ZIP", "-y", "-t", "/EX", "-sb", "5000"},
+         "NUL",
+         false,
+         true},
         {"prog a >out.txt", {"prog", "a"}, "out.txt", false, true},
         {"prog a >> out.txt b", {"prog", "a", "b"}, "out.txt", true, true},
         {"prog>>LOG", {"prog"}, "LOG", true, true},
         {"prog > first > second", {"prog"}, "second", false, true},
-        {"prog\ta;b $(x) `y` | z & w", {"prog", "a;b", "$(x)", "`y`", "|", "z", "&", "w"}, "", false, true},
+        {"prog\ta;b $(x) `y` | z & w",
+         {"prog", "a;b", "$(x)", "`y`", "|", "z", "&", "w"},
+         "",
+         false,
+         true},
         {"prog >", {"prog"}, "", false, false},
         {"prog > > x", {"prog"}, "x", false, false},
         {"", {}, "", false, true},
@@ -31,10 +43,55 @@ TEST(CommandLine, WordsAndRedirections) {
     }
 }
 
+// CMDLINE counts only when the words given are its start, the last perhaps cut short.
+TEST(CommandLine, TheWholeTailComesFromCmdlineWhenItAgreesWithTheWordsGiven) {
+    const std::string whole = "/C C:\\DEEP\\7PLUS.EXE C:\\DEEP\\FILE.ZIP -y -t /EX -sb 5000 > NUL";
+    struct Case {
+        Words given;
+        const char* cmdline;
+        std::string tail;
+    };
+    const Case cases[] = {
+        {{"/C", "C:\\DEEP\\7PLUS.EXE", "C:\\DEEP\\FI"}, whole.c_str(), whole}, // cut in a word
+        {{"/C", "C:\\DEEP\\7PLUS.EXE", "C:\\DEEP\\FILE.ZIP"}, whole.c_str(), whole}, // at a blank
+        {{"/C", "C:\\DEEP\\7PLUS.EXE"},
+         "/C   C:\\DEEP\\7PLUS.EXE\tx",
+         "/C   C:\\DEEP\\7PLUS.EXE\tx"},
+        {{"/C", "PROG", "a"}, "/C PROG a", "/C PROG a"},
+        {{"/C", "PROG", "a"}, nullptr, "/C PROG a"},
+        {{"/C", "PROG", "a"}, "/C OTHER a b", "/C PROG a"}, // another line: not ours
+        {{"/C", "PROG", "ab"}, "/C PROG a", "/C PROG ab"},  // shorter than the tail
+        {{"/C", "PROG", "a"}, "/C PROG", "/C PROG a"},
+        {{"/C", "PROG", "x"}, "/C PROG ax", "/C PROG x"}, // a word's start, not its end
+        {{"/C", "PROG"}, "", "/C PROG"},
+        {{}, "/C PROG", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(wholeCommandTail(c.given, c.cmdline), c.tail)
+            << (c.cmdline ? c.cmdline : "(none)");
+}
+
+TEST(CommandLine, TheTailBeginsWithTheSwitch) {
+    struct Case {
+        const char* tail;
+        std::optional<std::string> rest;
+    };
+    const Case cases[] = {
+        {"/C PROG a", " PROG a"},  {"/c PROG", " PROG"},
+        {"  /C\tPROG", "\tPROG"},  {"/C", ""},
+        {"/CPROG", std::nullopt},  {"PROG /C", std::nullopt},
+        {"/K PROG", std::nullopt}, {"", std::nullopt},
+        {"/", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(afterSwitch(c.tail), c.rest) << c.tail;
+}
+
 TEST(CommandLine, NulIsTheDeviceWhereverItIs) {
     for (const char* name : {"NUL", "nul", "NUL.TXT", "C:\\TMP\\NUL", "c:nul", "/dev/nul"})
         EXPECT_TRUE(namesNulDevice(name)) << name;
-    for (const char* name : {"NULL", "NU", "ANUL", "NUL\\X", ""}) EXPECT_FALSE(namesNulDevice(name)) << name;
+    for (const char* name : {"NULL", "NU", "ANUL", "NUL\\X", ""})
+        EXPECT_FALSE(namesNulDevice(name)) << name;
 }
 
 TEST(CommandLine, DosPathsBecomeHostPaths) {
@@ -42,12 +99,17 @@ TEST(CommandLine, DosPathsBecomeHostPaths) {
     TempDir dir;
     writeFile(dir / "Antenna Design.zip", "x");
     std::string dosDir = platform::dosPathOfHost(dir.str());
-    struct Case { std::string word, host; };
+    struct Case {
+        std::string word, host;
+    };
     Case cases[] = {
         {dosDir + "\\ANTENNA_.ZIP", (dir / "Antenna Design.zip").string()},
-        {dosDir + "\\NEW.TXT", (dir / "NEW.TXT").string()},                 // made there when written
+        {dosDir + "\\NEW.TXT", (dir / "NEW.TXT").string()}, // made there when written
         {"C:\\NO\\SUCH\\PLACE.TXT", "/NO/SUCH/PLACE.TXT"},
-        {"-sb", "-sb"}, {"/EX", "/EX"}, {"5000", "5000"}, {"a:b", "a:b"},  // no drive A: nothing to translate to
+        {"-sb", "-sb"},
+        {"/EX", "/EX"},
+        {"5000", "5000"},
+        {"a:b", "a:b"}, // no drive A: nothing to translate to
     };
     for (const Case& c : cases) {
         EXPECT_EQ(hostArgument(c.word), c.host) << c.word;

@@ -15,7 +15,7 @@
 namespace {
 
 class Processor : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         startPlatformForTests();
         std::filesystem::copy_file(PAKPOST_ARGS_CHILD, dir / "report");
@@ -51,7 +51,8 @@ TEST_F(Processor, AProgramThatCannotBeFoundEndsWithTwo) {
         EXPECT_EQ(r.exitCode, 2) << line;
         EXPECT_NE(r.output.find("Bad command or file name"), std::string::npos) << line;
     }
-    EXPECT_EQ(runProgram({buildPath("pakpost-command"), {"REPORT"}, dir.str(), {}, {}, ""}).exitCode, 1)
+    EXPECT_EQ(
+        runProgram({buildPath("pakpost-command"), {"REPORT"}, dir.str(), {}, {}, ""}).exitCode, 1)
         << "without /C there is nothing to do";
 }
 
@@ -74,26 +75,56 @@ TEST_F(Processor, DosPathsAmongTheArgumentsArriveAsHostPaths) {
     writeFile(dir / "Ham Radio" / "antenna_design_v2.zip", "x");
     ProgramRun r = run("REPORT " + dosDir() + "\\HAM_RADI\\ANTENNA_.ZIP -y -t /EX -sb 5000 > NUL");
     EXPECT_EQ(r.exitCode, 3);
-    EXPECT_EQ(argsSeen(), (std::vector<std::string>{(dir / "Ham Radio" / "antenna_design_v2.zip").string(), "-y",
-                                                    "-t", "/EX", "-sb", "5000"}));
+    EXPECT_EQ(argsSeen(),
+              (std::vector<std::string>{(dir / "Ham Radio" / "antenna_design_v2.zip").string(),
+                                        "-y", "-t", "/EX", "-sb", "5000"}));
 }
 
 // The encoder's command line as the program hands it over: through EXEC, the command
 // processor and the DOS name of the file, one argument arrives and nothing else runs.
 TEST_F(Processor, ShellCharactersInAFileNameRunNothing) {
-    for (std::string name : {"a;touch X;b.zip", "$(touch Y).zip", "`touch Z`.zip", "a|touch W&.zip"}) {
+    for (std::string name :
+         {"a;touch X;b.zip", "$(touch Y).zip", "`touch Z`.zip", "a|touch W&.zip"}) {
         writeFile(dir / name, "x");
         std::string dosName = dosDir() + "\\" + platform::dosNameOf(name);
         ASSERT_EQ(platform::changeDirectory(dosDir()), DosError::none);
-        std::string tail = "/C " + dosDir() + "\\REPORT.EXE " + dosName + " -y -t /EX -sb 5000 > NUL";
-        EXPECT_EQ(platform::execProgram(platform::dosPathOfHost(buildPath("pakpost-command")), tail), 0);
+        std::string tail =
+            "/C " + dosDir() + "\\REPORT.EXE " + dosName + " -y -t /EX -sb 5000 > NUL";
+        EXPECT_EQ(
+            platform::execProgram(platform::dosPathOfHost(buildPath("pakpost-command")), tail), 0);
         EXPECT_EQ(platform::childExitCode(), 3) << name;
-        EXPECT_EQ(argsSeen(), (std::vector<std::string>{(dir / name).string(), "-y", "-t", "/EX", "-sb", "5000"}))
+        EXPECT_EQ(argsSeen(), (std::vector<std::string>{(dir / name).string(), "-y", "-t", "/EX",
+                                                        "-sb", "5000"}))
             << name;
         std::filesystem::remove(dir / name);
     }
     for (const char* made : {"X", "Y", "Z", "W", "b.zip", ".zip"})
         EXPECT_FALSE(std::filesystem::exists(dir / made)) << made;
+}
+
+// A line longer than a DOS tail reaches the program whole through CMDLINE, as EXEC
+// hands it over; a CMDLINE that is not the line given is left alone.
+TEST_F(Processor, ALineLongerThanTheTailArrivesWhole) {
+    const std::string deep = std::string(60, 'd') + "/" + std::string(60, 'e') + "/source_file.zip";
+    writeFile(dir / deep, "x");
+    const std::string source = platform::dosPathOfHost((dir / deep).string());
+    const std::string whole = "/C REPORT.EXE " + source + " -y -t /EX -sb 5000 > NUL";
+    ASSERT_GT(whole.size(), 126u);
+    ASSERT_EQ(platform::changeDirectory(dosDir()), DosError::none);
+    std::string command = platform::dosPathOfHost(buildPath("pakpost-command"));
+    EXPECT_EQ(platform::execProgram(command, whole.substr(0, 126), whole), 0);
+    EXPECT_EQ(platform::childExitCode(), 3);
+    EXPECT_EQ(argsSeen(),
+              (std::vector<std::string>{(dir / deep).string(), "-y", "-t", "/EX", "-sb", "5000"}));
+
+    ProgramRun r = runProgram({buildPath("pakpost-command"),
+                               {"/C", "REPORT", "one"},
+                               dir.str(),
+                               {"CMDLINE=/C OTHER two"},
+                               {},
+                               ""});
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_EQ(argsSeen(), std::vector<std::string>{"one"});
 }
 
 // Two directories with one DOS name: the full DOS path that the program shows for a
@@ -107,7 +138,8 @@ TEST_F(Processor, ADosPathThisProgramShowedLeadsTheChildToTheSamePlace) {
     ASSERT_EQ(source.substr(source.size() - 18), "\\PROJECTS\\FILE.ZIP");
     ASSERT_EQ(platform::changeDirectory(dosDir()), DosError::none);
     std::string tail = "/C REPORT.EXE " + source + " > NUL";
-    EXPECT_EQ(platform::execProgram(platform::dosPathOfHost(buildPath("pakpost-command")), tail), 0);
+    EXPECT_EQ(platform::execProgram(platform::dosPathOfHost(buildPath("pakpost-command")), tail),
+              0);
     EXPECT_EQ(platform::childExitCode(), 3);
     EXPECT_EQ(argsSeen(), std::vector<std::string>{(dir / "projects-2024" / "file.zip").string()});
     platform::changeDirectory(start);

@@ -8,36 +8,6 @@ namespace {
 
 using namespace batch;
 
-const std::string signature = "\xDB\xB2\xB1\xB0 PAKPOST v2.35  KOBALT SOFT \xB0\xB1\xB2\xDB";
-
-const std::string configSendLine = "SB USERS @ HOMBBS < MYCALL";
-
-std::string header(const std::string& subject, const std::string& sendLine = configSendLine) {
-    return sendLine + "\r\n" + subject + "\r\n" + signature + "\r\n\r\n";
-}
-
-std::string withCrLf(const std::string& lfText) {
-    std::string out;
-    for (char c : lfText) {
-        if (c == '\n') out += '\r';
-        out += c;
-    }
-    return out;
-}
-
-// The parts the bundled encoder makes of the file on its own, in a folder of their own.
-std::vector<std::string> referenceParts(const fs::path& source, const std::string& size = "5000") {
-    ScratchDir dir;
-    ProgramSpec spec;
-    spec.program = buildPath("7plus");
-    spec.args = {source.string(), "-y", "-t", "/EX", "-sb", size};
-    spec.directory = dir.path.string();
-    EXPECT_EQ(runProgram(spec).exitCode, 0);
-    std::vector<std::string> parts;
-    for (const std::string& name : namesIn(dir.path)) parts.push_back(readFile(dir.path / name));
-    return parts;
-}
-
 // Every line of the text ends in CR LF: no bare CR, no bare LF.
 ::testing::AssertionResult allCrLf(const std::string& text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -51,19 +21,6 @@ std::vector<std::string> referenceParts(const fs::path& source, const std::strin
     return ::testing::AssertionSuccess();
 }
 
-// The messages of the parts with the configuration's subject "%N %P/%A %S".
-std::string expectedUpload(const std::vector<std::string>& parts, const std::string& name,
-                           const std::string& sizeText = "4 Kb",
-                           const std::string& sendLine = configSendLine) {
-    std::string text;
-    for (std::size_t i = 0; i < parts.size(); ++i)
-        text += header(name + " " + std::to_string(i + 1) + "/" + std::to_string(parts.size()) +
-                           " " + sizeText,
-                       sendLine) +
-                withCrLf(parts[i]);
-    return text;
-}
-
 TEST(BatchJob, FivePartsOfARelativeNameBecomeFiveMessagesInTheStartDirectory) {
     BatchJob job;
     writeFile(job.start / "FILE.ZIP", randomBytes(20000));
@@ -75,12 +32,13 @@ TEST(BatchJob, FivePartsOfARelativeNameBecomeFiveMessagesInTheStartDirectory) {
     ASSERT_EQ(parts.size(), 5u);
     EXPECT_EQ(upload, expectedUpload(parts, "FILE.ZIP"));
     EXPECT_TRUE(allCrLf(upload));
-    for (const std::string& part : parts) EXPECT_EQ(part.substr(part.size() - 5), "\n/EX\n");
+    for (const std::string& part : parts)
+        EXPECT_EQ(part.substr(part.size() - 5), "\n/EX\n");
     EXPECT_EQ(namesIn(job.work), std::vector<std::string>{}) << "no part and no swap file left";
     EXPECT_EQ(namesIn(job.start), (std::vector<std::string>{"FILE.ZIP", "PAKPOST.OUT"}));
-    EXPECT_TRUE(inOrder(run.output,
-                        {report("Number of 7+ parts : 5"),
-                         report("Creating : " + dosPath(job.start) + "\\PAKPOST.OUT")}));
+    EXPECT_TRUE(
+        inOrder(run.output, {report("Number of 7+ parts : 5"),
+                             report("Creating : " + dosPath(job.start) + "\\PAKPOST.OUT")}));
 }
 
 TEST(BatchJob, ASecondRunContinuesTheUploadFile) {
@@ -92,8 +50,8 @@ TEST(BatchJob, ASecondRunContinuesTheUploadFile) {
 
     const std::string once = expectedUpload(referenceParts(job.start / "FILE.ZIP"), "FILE.ZIP");
     EXPECT_EQ(readFile(job.start / "PAKPOST.OUT"), once + once);
-    EXPECT_TRUE(inOrder(second.output,
-                        {report("Adding to : " + dosPath(job.start) + "\\PAKPOST.OUT")}));
+    EXPECT_TRUE(
+        inOrder(second.output, {report("Adding to : " + dosPath(job.start) + "\\PAKPOST.OUT")}));
 }
 
 TEST(BatchJob, AnUploadFileEndingInAnEndOfFileMarkIsContinuedAtTheMark) {
@@ -161,43 +119,47 @@ TEST(BatchJob, TheSplitSizeOfTheCommandLineSizesTheParts) {
                              "SB ALL @ PI8ABC < MYCALL"));
 }
 
-// The encoder makes nothing of an empty file, so part files laid out beforehand are what
-// the job finds.
+// The encoder makes nothing of an empty file and says so in its exit code; part files of
+// an earlier run in the work directory are not taken for its parts.
 struct PlantedParts {
     BatchJob job;
     explicit PlantedParts(const std::vector<std::string>& names) {
         writeFile(job.start / "FILE.ZIP", "");
-        for (const std::string& name : names) writeFile(job.work / name, name + "\n/EX\n");
+        for (const std::string& name : names) {
+            writeFile(job.work / name, name + "\n/EX\n");
+            makeOld(job.work / name);
+        }
     }
 };
 
-TEST(BatchJob, AGapInTheNumberingWritesTheEarlierPartsAndStops) {
-    PlantedParts planted({"file.p01", "file.p02", "file.p04"});
-    ProgramRun run = planted.job.run({"FILE.ZIP"});
-    EXPECT_EQ(run.exitCode, 1) << run.output;
-    EXPECT_EQ(readFile(planted.job.start / "PAKPOST.OUT"),
-              header("FILE.ZIP 1/3 4 Kb") + "file.p01\r\n/EX\r\n" + header("FILE.ZIP 2/3 4 Kb") +
-                  "file.p02\r\n/EX\r\n");
-    EXPECT_EQ(namesIn(planted.job.work), std::vector<std::string>{"file.p04"});
-    EXPECT_TRUE(inOrder(run.output, {report("Number of 7+ parts : 3"), report("Merging : FILE.P03"),
-                                     report("ERROR : file not found")}));
+TEST(BatchJob, AnEmptyFileStopsWithTheEncodersExitCodeAndOldPartsStay) {
+    for (const std::vector<std::string>& names :
+         {std::vector<std::string>{}, {"file.p01", "file.p02", "file.p04"}, {"file.p01"}}) {
+        PlantedParts planted(names);
+        ProgramRun run = planted.job.run({"FILE.ZIP"});
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        EXPECT_TRUE(inOrder(run.output, {report("Swap Exec Status : 0"),
+                                         report("ERROR : 7PLUS ended with exit code ")}));
+        EXPECT_EQ(run.output.find("Number of 7+ parts"), std::string::npos) << run.output;
+        EXPECT_FALSE(fs::exists(planted.job.start / "PAKPOST.OUT"));
+        EXPECT_EQ(namesIn(planted.job.work), names);
+    }
 }
 
-TEST(BatchJob, NoPartsAtAllStop) {
-    PlantedParts planted({});
-    ProgramRun run = planted.job.run({"FILE.ZIP"});
-    EXPECT_EQ(run.exitCode, 1) << run.output;
-    EXPECT_TRUE(inOrder(run.output, {report("Number of 7+ parts : 0"),
-                                     report("ERROR : shit 7plus strikes...\n")}));
-    EXPECT_EQ(readFile(planted.job.start / "PAKPOST.OUT"), "");
-}
-
-TEST(BatchJob, ALoneFirstNumberedPartIsARunTimeErrorStop) {
-    PlantedParts planted({"file.p01"});
-    ProgramRun run = planted.job.run({"FILE.ZIP"});
-    EXPECT_EQ(run.exitCode, 2) << run.output;
-    EXPECT_TRUE(inOrder(run.output, {report("Number of 7+ parts : 1"), "Runtime error 2"}));
-    EXPECT_EQ(namesIn(planted.job.work), std::vector<std::string>{"file.p01"});
+// A numbered part that says it is the one part of its file is a one-part job.
+TEST(BatchJob, ALoneFirstNumberedPartOfOneIsOneMessage) {
+    BatchJob job;
+    const fs::path parts = job.root.path / "parts";
+    const std::string part = " go_7+. 001 of 001 FILE.ZIP     0000100 0040 001 (7PLUS v2.2) \n"
+                             "line\n/EX\n";
+    writeFile(parts / "file.p01", part);
+    job.useScriptEncoder("cp " + parts.string() + "/* .\n");
+    writeFile(job.start / "FILE.ZIP", randomBytes(100));
+    ProgramRun run = job.run({"FILE.ZIP"});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(readFile(job.start / "PAKPOST.OUT"), expectedUpload({part}, "FILE.ZIP"));
+    EXPECT_TRUE(inOrder(run.output, {report("Number of 7+ parts : 1"), report("Merging... ok")}));
+    EXPECT_EQ(namesIn(job.work), std::vector<std::string>{});
 }
 
 TEST(BatchJob, AFullDiskIsRunTimeError101AndThePartStaysInTheWorkDirectory) {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/run_program.h"
@@ -25,7 +26,8 @@ using ScratchDir = TempDir;
 // The DOS form of a host path made of 8.3 names: C:\TMP\PK1A2B3C\START.
 inline std::string dosPath(const fs::path& host) {
     std::string text = "C:";
-    for (char c : host.string()) text += c == '/' ? '\\' : (c >= 'a' && c <= 'z') ? char(c - 32) : c;
+    for (char c : host.string())
+        text += c == '/' ? '\\' : (c >= 'a' && c <= 'z') ? char(c - 32) : c;
     return text;
 }
 
@@ -33,8 +35,38 @@ inline std::string dosPath(const fs::path& host) {
 inline std::string randomBytes(std::size_t count, unsigned seed = 1995) {
     std::mt19937 generator(seed);
     std::string bytes(count, '\0');
-    for (char& b : bytes) b = char(generator() & 0xFF);
+    for (char& b : bytes)
+        b = char(generator() & 0xFF);
     return bytes;
+}
+
+// The program's signature line, in CP437.
+inline const std::string signature = "\xDB\xB2\xB1\xB0 PAKPOST v2.35  KOBALT SOFT \xB0\xB1\xB2\xDB";
+
+// LF line ends made CR LF, as the upload file has them.
+inline std::string withCrLf(const std::string& lfText) {
+    std::string out;
+    for (char c : lfText) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+// The parts the bundled encoder makes of the file on its own, in a folder of their own:
+// their names and texts, in name order.
+inline std::vector<std::pair<std::string, std::string>>
+encoderParts(const fs::path& source, const std::string& size = "5000") {
+    ScratchDir dir;
+    ProgramSpec spec;
+    spec.program = buildPath("7plus");
+    spec.args = {source.string(), "-y", "-t", "/EX", "-sb", size};
+    spec.directory = dir.path.string();
+    EXPECT_EQ(runProgram(spec).exitCode, 0);
+    std::vector<std::pair<std::string, std::string>> parts;
+    for (const std::string& name : namesIn(dir.path))
+        parts.push_back({name, readFile(dir.path / name)});
+    return parts;
 }
 
 // The report line as the transcript shows it: "■ " in UTF-8.
@@ -49,15 +81,16 @@ struct Config {
     std::string messageType = "B";
     std::string outputFile = "PAKPOST.OUT";
     std::string subject = "%N %P/%A %S";
-    std::optional<std::string> workDir;   // none: the job's own work directory
+    std::optional<std::string> workDir; // none: the job's own work directory
 };
 
 struct BatchJob {
     ScratchDir root;
+    fs::path program = buildPath("pakpost");
     fs::path configDir = root.path / "cfg";
     fs::path start = root.path / "start";
     fs::path work = root.path / "work";
-    std::vector<std::string> env;   // on top of the fixed ones
+    std::vector<std::string> env; // on top of the fixed ones
 
     BatchJob() {
         fs::create_directories(configDir);
@@ -68,27 +101,103 @@ struct BatchJob {
 
     void configure(Config c) {
         if (!c.workDir) c.workDir = work.string();
-        writeFile(configDir / "PAKPOST.CFG",
-                  "# written by the test\r\n" + c.encoderDir + "\r\n" + c.ownCall + "\r\n" +
-                      c.toCall + "\r\n" + c.homeBbs + "\r\n" + c.splitSize + "\r\n" +
-                      c.messageType + "\r\n" + c.outputFile + "\r\n" + c.subject + "\r\n" +
-                      *c.workDir + "\r\n");
+        writeFile(configDir / "PAKPOST.CFG", "# written by the test\r\n" + c.encoderDir + "\r\n" +
+                                                 c.ownCall + "\r\n" + c.toCall + "\r\n" +
+                                                 c.homeBbs + "\r\n" + c.splitSize + "\r\n" +
+                                                 c.messageType + "\r\n" + c.outputFile + "\r\n" +
+                                                 c.subject + "\r\n" + *c.workDir + "\r\n");
+    }
+
+    // An encoder of the test's own in place of the bundled one: a shell script, run in the
+    // work directory with the encoder's arguments.
+    void useScriptEncoder(const std::string& body, Config c = Config{}) {
+        const fs::path dir = root.path / "encoder";
+        fs::create_directories(dir);
+        writeFile(dir / "7plus", "#!/bin/sh\n" + body);
+        fs::permissions(dir / "7plus", fs::perms::owner_all);
+        c.encoderDir = dir.string();
+        configure(c);
     }
 
     ProgramRun run(std::vector<std::string> args) const {
+        StartedProgram started = launch(std::move(args));
+        return finishProgram(started);
+    }
+
+    // In a process group of its own, so that a signal can reach it and its children
+    // together, as Ctrl-C reaches a terminal's foreground.
+    StartedProgram launch(std::vector<std::string> args) const {
+        return startProgram(spec(std::move(args)));
+    }
+
+    ProgramSpec spec(std::vector<std::string> args) const {
         ProgramSpec spec;
-        spec.program = buildPath("pakpost");
+        spec.program = program.string();
         spec.args = std::move(args);
         spec.directory = start.string();
         spec.env = {"PAKPOST=" + configDir.string(), "PAKPOST_DELAY_SCALE=0",
                     "PAKPOST_CLOCK=1995-03-05 09:05:00"};
         spec.env.insert(spec.env.end(), env.begin(), env.end());
         bool comspecGiven = false;
-        for (const std::string& e : env) comspecGiven = comspecGiven || e.rfind("COMSPEC=", 0) == 0;
+        for (const std::string& e : env)
+            comspecGiven = comspecGiven || e.rfind("COMSPEC=", 0) == 0;
         if (!comspecGiven) spec.unset = {"COMSPEC"};
-        return runProgram(spec);
+        return spec;
     }
 };
+
+inline const std::string configSendLine = "SB USERS @ HOMBBS < MYCALL";
+
+inline std::string header(const std::string& subject, const std::string& sendLine = configSendLine) {
+    return sendLine + "\r\n" + subject + "\r\n" + signature + "\r\n\r\n";
+}
+
+// The texts of the parts the bundled encoder makes of the file on its own.
+inline std::vector<std::string> referenceParts(const fs::path& source, const std::string& size = "5000") {
+    std::vector<std::string> parts;
+    for (const auto& part : encoderParts(source, size))
+        parts.push_back(part.second);
+    return parts;
+}
+
+// The messages of the parts with the configuration's subject "%N %P/%A %S".
+inline std::string expectedUpload(const std::vector<std::string>& parts, const std::string& name,
+                           const std::string& sizeText = "4 Kb",
+                           const std::string& sendLine = configSendLine) {
+    std::string text;
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        text += header(name + " " + std::to_string(i + 1) + "/" + std::to_string(parts.size()) +
+                           " " + sizeText,
+                       sendLine) +
+                withCrLf(parts[i]);
+    return text;
+}
+
+// Whether the upload file holds every part that the bundled encoder makes of the file.
+inline bool holdsPartsOf(const std::string& upload, const fs::path& source) {
+    std::vector<std::string> parts = referenceParts(source);
+    if (parts.empty()) return false;
+    for (const std::string& part : parts)
+        if (upload.find(withCrLf(part)) == std::string::npos) return false;
+    return true;
+}
+
+// An encoder in a directory of its own: a shell script that does `before`, then runs the
+// build's encoder on its command line. PAKPOST finds it as 7PLUS.EXE.
+inline fs::path scriptEncoder(const fs::path& dir, const std::string& before) {
+    fs::create_directories(dir);
+    writeFile(dir / "7plus", "#!/bin/sh\n" + before + "\nexec '" + std::string(PAKPOST_BUILD_DIR) +
+                                 "/7plus' \"$@\"\n");
+    fs::permissions(dir / "7plus", fs::perms::owner_all);
+    return dir;
+}
+
+// Waits, a bounded time, until the path exists.
+inline bool waitUntilExists(const fs::path& p) {
+    for (int i = 0; i < 3000 && !fs::exists(p); ++i)
+        usleep(10000);
+    return fs::exists(p);
+}
 
 // The positions of the texts in the output, in the order given; fails at the first
 // one that is missing or out of order.
@@ -99,7 +208,8 @@ inline ::testing::AssertionResult inOrder(const std::string& output,
         std::size_t found = output.find(text, at);
         if (found == std::string::npos)
             return ::testing::AssertionFailure()
-                   << "\"" << text << "\" missing or out of order in:\n" << output;
+                   << "\"" << text << "\" missing or out of order in:\n"
+                   << output;
         at = found + text.size();
     }
     return ::testing::AssertionSuccess();

@@ -19,16 +19,15 @@ TEST(EncoderRun, ReportsEveryStepInOrderAndLeavesThePartsInTheWorkDirectory) {
     ProgramRun run = job.run({"FILE.ZIP"});
     EXPECT_EQ(run.exitCode, 3) << run.output;
 
-    EXPECT_TRUE(inOrder(run.output,
-                        {report("Let's start..."), report("Path : " + dosPath(job.start)),
-                         report("accessing tmp disk/dir (" + job.work.string() + ")"),
-                         report("Reserving "), " bytes in EMS",
-                         report("Command processor : "), "pakpost-command",
-                         report("Swap Exec Status : 0"),
-                         report("Back to original drive/dir (" + dosPath(job.start) + ")"),
-                         report("Number of 7+ parts : 5")}));
+    EXPECT_TRUE(
+        inOrder(run.output, {report("Let's start..."), report("Path : " + dosPath(job.start)),
+                             report("accessing tmp disk/dir (" + job.work.string() + ")"),
+                             report("Reserving "), " bytes in EMS", report("Command processor : "),
+                             "pakpost-command", report("Swap Exec Status : 0"),
+                             report("Back to original drive/dir (" + dosPath(job.start) + ")"),
+                             report("Number of 7+ parts : 5")}));
     EXPECT_EQ(namesIn(job.work), (std::vector<std::string>{"file.p01", "file.p02", "file.p03",
-                                                            "file.p04", "file.p05"}));
+                                                           "file.p04", "file.p05"}));
 }
 
 TEST(EncoderRun, AnEmptyComspecIsASwapErrorAfterTheWayBack) {
@@ -37,10 +36,10 @@ TEST(EncoderRun, AnEmptyComspecIsASwapErrorAfterTheWayBack) {
     writeFile(job.start / "FILE.ZIP", randomBytes(20000));
     ProgramRun run = job.run({"FILE.ZIP"});
     EXPECT_EQ(run.exitCode, 1) << run.output;
-    EXPECT_TRUE(inOrder(run.output,
-                        {report("Command processor :\n"), report("Swap Exec Status : 2"),
-                         report("Back to original drive/dir (" + dosPath(job.start) + ")"),
-                         report("ERROR : swap error !")}));
+    EXPECT_TRUE(
+        inOrder(run.output, {report("Command processor :\n"), report("Swap Exec Status : 2"),
+                             report("Back to original drive/dir (" + dosPath(job.start) + ")"),
+                             report("ERROR : swap error !")}));
     EXPECT_EQ(run.output.find("Number of 7+ parts"), std::string::npos);
     EXPECT_EQ(namesIn(job.work), std::vector<std::string>{});
     EXPECT_FALSE(fs::exists(job.start / "PAKPOST.OUT"));
@@ -55,14 +54,14 @@ TEST(EncoderRun, AWorkDirectoryThatCannotBeEnteredRunsTheJobInTheStartDirectory)
         writeFile(job.start / "FILE.ZIP", randomBytes(20000));
         ProgramRun run = job.run({"FILE.ZIP"});
         ASSERT_EQ(run.exitCode, 0) << workDir << "\n" << run.output;
-        EXPECT_TRUE(inOrder(
-            run.output,
-            {report("Path : " + dosPath(job.start)),
-             report("Warning : can't find tmp drive/dir, continue on default drive/dir !"),
-             report("Reserving "), report("Swap Exec Status : 0"),
-             report("Warning : can't find drive/dir, continue in default drive/dir !"),
-             report("Number of 7+ parts : 5"),
-             report("Warning : can't find drive/dir, continue in default drive/dir !")}))
+        EXPECT_TRUE(
+            inOrder(run.output,
+                    {report("Path : " + dosPath(job.start)),
+                     report("Warning : can't find tmp drive/dir, continue on default drive/dir !"),
+                     report("Reserving "), report("Swap Exec Status : 0"),
+                     report("Warning : can't find drive/dir, continue in default drive/dir !"),
+                     report("Number of 7+ parts : 5"),
+                     report("Warning : can't find drive/dir, continue in default drive/dir !")}))
             << workDir;
         EXPECT_EQ(run.output.find("accessing tmp disk/dir"), std::string::npos);
         EXPECT_EQ(namesIn(job.start), (std::vector<std::string>{"FILE.ZIP", "PAKPOST.OUT"}));

@@ -19,8 +19,40 @@ constexpr long mostFor500 = 255 * 310;
 
 const NoPartsCase noPartsCases[] = {
     {"missing source", -1, {"nothere.bin", "-y"}, 2, "'nothere.bin' not found. Break."},
-    {"empty source", 0, {"SRC", "-sb", "5000"}, 1, "empty"},
-    {"256 parts", mostFor500 + 1, {"SRC", "-sb", "500"}, 1, "255"},
+    {"empty source",
+     0,
+     {"SRC", "-sb", "5000"},
+     20,
+     "Sorry. Can't encode files with zero filelength!\n"},
+    {"empty source, no -sb", 0, {"SRC"}, 20, "Sorry. Can't encode files with zero filelength!\n"},
+    {"256 parts",
+     mostFor500 + 1,
+     {"SRC", "-sb", "500"},
+     8,
+     "Not more than 255 parts allowed.\nChoose different blocksize. Break.\n"},
+    {"256 parts of one line",
+     255 * 62 + 1,
+     {"SRC", "-sb", "213"},
+     8,
+     "Not more than 255 parts allowed.\n"},
+    // Below 142 bytes a part cannot hold its start and stop lines; the count is the one the
+    // size rule gives for the negative part size.
+    {"-sb 50",
+     100000,
+     {"SRC", "-sb", "50"},
+     1,
+     "Can't encode part 1 of -805... You're pulling my leg!\n"},
+    {"-sb 0",
+     100000,
+     {"SRC", "-y", "-sb", "0", "-t", "/EX"},
+     1,
+     "Can't encode part 1 of -805... You're pulling my leg!\n"},
+    {"-sb 141",
+     100000,
+     {"SRC", "-sb", "141"},
+     1,
+     "Can't encode part 1 of -1611... You're pulling my leg!\n"},
+    {"-sb 100, small file", 1000, {"SRC", "-sb", "100"}, 1, "of -15... You're pulling my leg!"},
     {"unknown option", 100, {"SRC", "-q"}, 1, "-q"},
     {"-sb without value", 100, {"SRC", "-sb"}, 1, "-sb"},
     {"-sb not a number", 100, {"SRC", "-sb", "5k"}, 1, "5k"},
@@ -76,6 +108,26 @@ TEST(CommandLine, NameWithBlanksAndShellCharactersIsOneArgument) {
     const std::string part = readFile(out.path / "a_b_$_x_.7pl");
     EXPECT_NE(part.find("\n/" + name + "/////"), std::string::npos);
     EXPECT_EQ(lastLine(part), "/EX");
+}
+
+TEST(CommandLine, SmallestPartSizesThatEncode) {
+    // 142 leaves room for the start and stop lines only, which means no limit; 213 is the
+    // least that splits, one code line a part.
+    struct Case {
+        const char* sizeOption;
+        std::vector<std::string> parts;
+    };
+    const Case cases[] = {
+        {"142", {"src.7pl"}}, {"212", {"src.7pl"}}, {"213", {"src.p01", "src.p02"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sizeOption);
+        TempDir in, out;
+        writeFile(in.path / "src.bin", randomBytes(100, 4));
+        const RunResult result =
+            runEncoder(out.path, {(in.path / "src.bin").string(), "-sb", c.sizeOption});
+        EXPECT_EQ(result.status, 0) << result.out << result.err;
+        EXPECT_EQ(fileNames(out.path), c.parts);
+    }
 }
 
 TEST(CommandLine, RefusesToOverwriteTheSourceWithAPart) {

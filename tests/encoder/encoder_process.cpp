@@ -58,25 +58,30 @@ TempDir::~TempDir() {
     fs::remove_all(path, ignored);
 }
 
-RunResult runEncoder(const fs::path& cwd, const std::vector<std::string>& args) {
-    TempDir capture;
-    const fs::path out = capture.path / "stdout";
-    const fs::path err = capture.path / "stderr";
+EncoderChild::EncoderChild(const fs::path& cwd, const std::vector<std::string>& args) {
     std::vector<std::string> argvStrings{ENCODER_PATH};
     argvStrings.insert(argvStrings.end(), args.begin(), args.end());
     std::vector<std::string> envStrings = childEnvironment();
     std::vector<char*> argv = pointers(argvStrings);
     std::vector<char*> envp = pointers(envStrings);
+    pid = ::fork();
+    if (pid == 0)
+        execChild(cwd, capture.path / "stdout", capture.path / "stderr", argv.data(), envp.data());
+}
 
-    const pid_t pid = ::fork();
-    if (pid == 0) execChild(cwd, out, err, argv.data(), envp.data());
+RunResult EncoderChild::wait() {
     int waitStatus = 0;
     RunResult result;
     if (pid > 0 && ::waitpid(pid, &waitStatus, 0) == pid && WIFEXITED(waitStatus))
         result.status = WEXITSTATUS(waitStatus);
-    result.out = readFile(out);
-    result.err = readFile(err);
+    pid = -1;
+    result.out = readFile(capture.path / "stdout");
+    result.err = readFile(capture.path / "stderr");
     return result;
+}
+
+RunResult runEncoder(const fs::path& cwd, const std::vector<std::string>& args) {
+    return EncoderChild(cwd, args).wait();
 }
 
 std::string readFile(const fs::path& path) {

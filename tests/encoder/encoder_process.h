@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace encoderTest {
@@ -23,7 +24,16 @@ struct RunResult {
     std::string err;
 };
 
-// Runs the built 7plus as a child process in cwd, with TZ=UTC so the stop-line time is fixed.
+// The built 7plus started as a child process in cwd, with TZ=UTC so the stop-line time is
+// fixed; the test may act on the directory while it runs.
+struct EncoderChild {
+    TempDir capture; // its standard output and error
+    pid_t pid = -1;
+    EncoderChild(const fs::path& cwd, const std::vector<std::string>& args);
+    RunResult wait();
+};
+
+// Starts the encoder and waits for it.
 RunResult runEncoder(const fs::path& cwd, const std::vector<std::string>& args);
 
 std::string readFile(const fs::path& path);

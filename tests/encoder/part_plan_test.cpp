@@ -1,7 +1,10 @@
-// Part sizes away from the -sb 5000 the samples use: no limit, tiny limits, the 512-line cap.
+// Part sizes away from the -sb 5000 the samples use: no limit, tiny limits, the 512-line cap,
+// and the sizes that leave no room for a line.
 #include "part_plan.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace pakpost::encoder {
 namespace {
@@ -9,7 +12,7 @@ namespace {
 struct PlanCase {
     const char* what;
     std::uint64_t size;
-    std::uint64_t sizeOption;
+    std::optional<std::uint64_t> sizeOption; // nullopt: no -sb
     std::uint32_t partBytes;
     std::uint32_t linesPerPart;
     std::uint32_t parts;
@@ -17,10 +20,10 @@ struct PlanCase {
 };
 
 const PlanCase planCases[] = {
-    {"no -sb: one part up to the cap", 1000, 0, 1000, 17, 1, 17},
-    {"no -sb: capped at 512 lines", 100000, 0, 31744, 512, 4, 77},
+    {"no -sb: one part up to the cap", 1000, std::nullopt, 1000, 17, 1, 17},
+    {"no -sb: capped at 512 lines", 100000, std::nullopt, 31744, 512, 4, 77},
     {"huge -sb: capped as well", 1000000, 1000000000, 31744, 512, 32, 258},
-    {"-sb below two lines: whole file", 1000, 100, 1000, 17, 1, 17},
+    {"-sb just short of three lines: whole file", 1000, 212, 1000, 17, 1, 17},
     {"-sb of exactly two lines: whole file", 1000, 142, 1000, 17, 1, 17},
     {"one code line a part", 124, 213, 62, 1, 2, 1},
     {"last part exactly full", 2 * 4216, 5000, 4216, 68, 2, 68},
@@ -43,9 +46,33 @@ TEST(PartPlan, SizesAndCounts) {
 
 TEST(PartPlan, Errors) {
     EXPECT_EQ(planParts(0, 5000).error, PlanError::emptyFile);
-    EXPECT_EQ(planParts(255 * 31744, 0).error, PlanError::none);
-    EXPECT_EQ(planParts(255 * 31744 + 1, 0).error, PlanError::tooManyParts);
-    EXPECT_EQ(planParts(std::uint64_t{1} << 40, 0).error, PlanError::tooManyParts);
+    EXPECT_EQ(planParts(0, 50).error, PlanError::emptyFile);
+    EXPECT_EQ(planParts(255 * 31744, std::nullopt).error, PlanError::none);
+    EXPECT_EQ(planParts(255 * 31744 + 1, std::nullopt).error, PlanError::tooManyParts);
+    EXPECT_EQ(planParts(std::uint64_t{1} << 40, std::nullopt).error, PlanError::tooManyParts);
+    EXPECT_EQ(planParts(255 * 62 + 1, 213).error, PlanError::tooManyParts);
+}
+
+struct NoRoomCase {
+    std::uint64_t size;
+    std::uint64_t sizeOption;
+    std::int64_t refusedParts; // (size + B - 1) / B, truncated toward zero
+};
+
+// Below 71 a part is two lines short (B = -124), from 71 to 141 one line short (B = -62).
+const NoRoomCase noRoomCases[] = {
+    {100000, 50, -805},   {100000, 0, -805}, {100000, 70, -805}, {100000, 71, -1611},
+    {100000, 141, -1611}, {1000, 1, -7},     {100, 50, 0},       {1, 141, 1},
+};
+
+TEST(PartPlan, NoRoomForALine) {
+    for (const NoRoomCase& c : noRoomCases) {
+        SCOPED_TRACE(testing::Message() << c.size << " bytes, -sb " << c.sizeOption);
+        const PlanResult result = planParts(c.size, c.sizeOption);
+        EXPECT_EQ(result.error, PlanError::noRoom);
+        EXPECT_EQ(result.refusedParts, c.refusedParts);
+    }
+    EXPECT_EQ(planParts(1000, 142).error, PlanError::none);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -13,6 +14,7 @@
 #include "job/settings.h"
 #include "platform/console.h"
 #include "platform/dos_files.h"
+#include "platform/file_facts.h"
 #include "support/platform_start.h"
 #include "support/temp_dir.h"
 
@@ -29,6 +31,25 @@ inline std::string withCrLf(const std::string& lfText) {
     return out;
 }
 
+// The 7PLUS header line that starts a part: its number, the count, the file and its size.
+inline std::string partHeaderLine(int number, int count, const std::string& fileName = "FILE.ZIP",
+                                  int fileSize = 20000) {
+    char line[80];
+    std::snprintf(line, sizeof line, " go_7+. %03d of %03d %-12s %07d 1100 044 (7PLUS v2.2) ",
+                  number, count, fileName.c_str(), fileSize);
+    return line;
+}
+
+// A part file as the encoder writes it (LF line ends), and its lines in the upload file.
+inline std::string partText(const std::string& body, int number = 1, int count = 1,
+                            const std::string& fileName = "FILE.ZIP") {
+    return partHeaderLine(number, count, fileName) + "\n" + body;
+}
+inline std::string partCopied(const std::string& crLfBody, int number = 1, int count = 1,
+                              const std::string& fileName = "FILE.ZIP") {
+    return partHeaderLine(number, count, fileName) + "\r\n" + crLfBody;
+}
+
 // The four header lines of a message of the fixture's job.
 inline std::string header(const std::string& subject) {
     return "SB USERS @ HOMBBS < MYCALL\r\n" + subject + "\r\n" + signatureLine() + "\r\n\r\n";
@@ -40,6 +61,7 @@ class Assembly : public ::testing::Test {
     fs::path start = root / "start";
     fs::path work = root / "work";
     fs::path upload = start / "PAKPOST.OUT";
+    platform::FileStamp encoderStart; // the parts written from here on are the job's
 
     static void SetUpTestSuite() {
         setenv("PAKPOST_CLOCK", "1995-03-05 09:05:00", 1);
@@ -53,6 +75,7 @@ class Assembly : public ::testing::Test {
         fs::create_directories(work);
         ASSERT_EQ(platform::changeDirectory(platform::dosPathOfHost(start.string())),
                   DosError::none);
+        encoderStart = platform::fileSystemClock();
         JobSettings& s = jobSettings();
         s = JobSettings{};
         s.sourceFile = "C:\\HAM\\FILE.ZIP";
@@ -73,7 +96,8 @@ class Assembly : public ::testing::Test {
 
     void copySample(const std::string& folder) {
         for (const auto& entry : fs::directory_iterator(samples / folder / "output"))
-            fs::copy_file(entry.path(), work / entry.path().filename());
+            fs::copy_file(entry.path(), work / entry.path().filename(),
+                          fs::copy_options::overwrite_existing);
     }
 
     std::string startDos() const {

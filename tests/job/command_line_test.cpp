@@ -96,23 +96,28 @@ TEST_F(CommandLine, ParameterOneNamingAFileBecomesItsFullDosPath) {
     }
 }
 
-TEST_F(CommandLine, ParameterOneNamingNoFileStaysAsGiven) {
-    struct Case {
-        std::string parameter, sourceFile;
-    };
-    const Case cases[] = {
-        {"*.zip", "*.zip"},  // a pattern that matches
-        {"sub", "sub"},      // a directory
-        {"missing.zip", ""}, // nothing: the field is left empty
-        {"/beta", ""},       // the switch only in capitals
-        {"/?x", ""},
-    };
-    for (const Case& c : cases) {
-        const JobSettings& s = run({c.parameter});
-        EXPECT_TRUE(s.batchRun) << c.parameter;
-        EXPECT_EQ(s.sourceFile, c.sourceFile) << c.parameter;
-    }
-    EXPECT_NE(videoText().find("\xFE Batch run active...\n"), std::string::npos) << videoText();
+// Parameter 1 that leads to no readable regular file stops the run: the end-to-end
+// tests (tests/e2e/source_file_test.cpp) see those stops.
+
+// Parameter 1 goes into the settings as its full DOS path and parameter 5 as given:
+// whole, or the run stops.
+TEST_F(CommandLine, PathsFitWholeOrStop) {
+    std::filesystem::path deep = dir.path;
+    for (int i = 0; i < 30; ++i) deep /= "abcdefgh";
+    writeFile(deep / "file.zip", "x");
+    std::filesystem::path shallower = dir.path;
+    for (int i = 0; i < 20; ++i) shallower /= "abcdefgh";
+    const std::string fitting = (shallower / "file.zip").string();
+    writeFile(fitting, "x");
+    const JobSettings& s = run({fitting, "A", "B", "5000", std::string(255, 'o')});
+    EXPECT_TRUE(s.sourceFile.view().ends_with("\\ABCDEFGH\\FILE.ZIP")) << s.sourceFile.str();
+    EXPECT_EQ(platform::hostPathOf(s.sourceFile).value, fitting);
+    EXPECT_EQ(s.outputFile.size(), 255);
+
+    ASSERT_GT(platform::fullPath((deep / "file.zip").string()).size(), 255u);
+    EXPECT_EXIT(run({(deep / "file.zip").string()}), testing::ExitedWithCode(1), "");
+    EXPECT_EXIT(run({fitting, "A", "B", "5000", std::string(256, 'o')}),
+                testing::ExitedWithCode(1), "");
 }
 
 TEST_F(CommandLine, CallsSplitSizeAndUploadFile) {
@@ -131,7 +136,40 @@ TEST_F(CommandLine, CallsSplitSizeAndUploadFile) {
     const std::pair<std::string, std::int32_t> sizes[] = {
         {"500", 500}, {"36000", 36000}, {" 12000", 12000}};
     for (const auto& [text, size] : sizes)
-        EXPECT_EQ(run({"x", "A", "B", text}).splitSize, size) << text;
+        EXPECT_EQ(run({"file.zip", "A", "B", text}).splitSize, size) << text;
+}
+
+// A call that would split the send line, or an empty one, is not taken, and says so;
+// one too long is not taken either, without a word.
+TEST_F(CommandLine, CallsThatWouldSplitTheSendLineCountAsNotGiven) {
+    struct Case {
+        std::string call;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"A\rK 1", true}, {"A K", true}, {"", true},       {" ", true},
+        {"\tPA0", true},  {"PA0\x7F", true}, {"X\x1B[2J", true}, {"A\nB", true},
+        {"PA0ABCD", false},
+    };
+    for (const Case& c : cases) {
+        platform::clrScr();
+        const JobSettings& s = run({"file.zip", c.call, c.call});
+        EXPECT_EQ(s.toCall, configToCall) << c.call;
+        EXPECT_EQ(s.homeBbs, configHomeBbs) << c.call;
+        const std::string screen = videoText();
+        const std::string warning = "\xFE WARNING : incorrect callname\n";
+        const std::size_t first = screen.find(warning);
+        EXPECT_EQ(first != std::string::npos, c.warned) << c.call << "\n" << screen;
+        if (c.warned) {
+            EXPECT_NE(screen.find(warning, first + 1), std::string::npos) << c.call;
+        }
+    }
+    // Whatever else a call holds is taken, CP437 letters included.
+    for (const std::string call : {"PA0ABC", "#1", "\x8E\x99", "A-1/P"}) {
+        platform::clrScr();
+        EXPECT_EQ(run({"file.zip", call}).toCall, call);
+        EXPECT_EQ(videoText().find("incorrect callname"), std::string::npos) << call;
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "job/config.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <functional>
 #include <string>
@@ -9,6 +10,7 @@
 #include "job/settings.h"
 #include "platform/console.h"
 #include "platform/dos_files.h"
+#include "platform/exit.h"
 #include "support/platform_start.h"
 #include "support/temp_dir.h"
 #include "video_rows.h"
@@ -102,6 +104,28 @@ TEST_F(ConfigFile, EachLineAsTheFileGivesIt) {
     }
 }
 
+// A path goes into its field whole, leading blanks aside, or stops the run: cut short,
+// it would name another place.
+TEST_F(ConfigFile, PathLinesFitWholeOrStop) {
+    // A directory whose path is exactly 255 characters long, the encoder in it.
+    const std::filesystem::path deep = dir / std::string(254 - dir.str().size(), 'e');
+    ASSERT_EQ(deep.string().size(), 255u);
+    writeFile(deep / "7PLUS.EXE", "");
+    const std::string fits = "   " + deep.string();   // 258 characters as the line reads
+    for (std::size_t line : {1u, 7u, 9u}) {
+        std::vector<std::string> lines = validLines();
+        lines[line - 1] = fits;
+        const JobSettings& s = read(lines);
+        const std::string taken = line == 1 ? s.encoderDir.str()
+                                  : line == 7 ? s.outputFile.str()
+                                              : s.workDir.str();
+        EXPECT_EQ(taken, deep.string()) << "line " << line;
+
+        lines[line - 1] = deep.string() + "x";
+        EXPECT_EXIT(read(lines), testing::ExitedWithCode(1), "") << "line " << line;
+    }
+}
+
 TEST_F(ConfigFile, CommentsAndLinesAfterTheNinthChangeNothing) {
     std::vector<std::string> lines = validLines();
     lines.insert(lines.begin() + 4, "# a comment where the split size would be");
@@ -171,6 +195,60 @@ TEST_F(ConfigFile, FindsTheFileInTheCurrentDirectoryWhenConfigDirHasNone) {
     EXPECT_EQ(jobSettings().ownCall, "PA0CUR");
     EXPECT_NE(videoText().find("\xFE Reading    : PAKPOST.CFG\n"), std::string::npos)
         << videoText();
+}
+
+// The error tones take no time here, and at the end the screen goes to standard error,
+// where the death test reads it.
+struct ConfigFileDeathTest : ConfigFile {
+    void SetUp() override {
+        setenv("PAKPOST_DELAY_SCALE", "0", 1);
+        ConfigFile::SetUp();
+        platform::exitProc() = [] { std::fputs(videoText().c_str(), stderr); };
+    }
+    void TearDown() override { platform::exitProc() = nullptr; }
+};
+
+// A call that would split the send line into commands stops the run, on any of the three
+// call lines; an empty call line is still an empty call.
+TEST_F(ConfigFileDeathTest, ACallWithABlankOrAControlCharacterStops) {
+    for (int line : {2, 3, 4}) {
+        for (const std::string call : {"A K", "PA0\tX", "X\x1B[2J", "PA0ABC ", "AB\x7F", "\x01"}) {
+            std::vector<std::string> lines = validLines();
+            lines[std::size_t(line - 1)] = call;
+            EXPECT_EXIT(read(lines), testing::ExitedWithCode(1),
+                        "ERROR : callname with a blank or control character \\(line " +
+                            std::to_string(line) + "\\)\n")
+                << line << " \"" << call << "\"";
+        }
+    }
+    std::vector<std::string> lines = validLines();
+    lines[1] = "";
+    EXPECT_EQ(read(lines).ownCall, "");
+}
+
+// A FIFO or a device named PAKPOST.CFG stops at once instead of waiting for a writer or
+// reading forever; a directory of that name fails to open, a run-time error stop.
+TEST_F(ConfigFileDeathTest, AConfigurationThatIsNoFileStops) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> plant;
+        int exitCode;
+        std::string words;
+    };
+    const std::string notAFile = "ERROR : PAKPOST.CFG is not a file\\[";
+    const Case cases[] = {
+        {"a FIFO", [](const std::filesystem::path& p) { mkfifo(p.c_str(), 0600); }, 1, notAFile},
+        {"a device", [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); },
+         1, notAFile},
+        {"a directory", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }, 5,
+         "Reading    : "},
+    };
+    for (const Case& c : cases) {
+        TempDir configDir;
+        c.plant(configDir / "PAKPOST.CFG");
+        jobSettings().configDir = configDir.str();
+        EXPECT_EXIT(readConfigFile(), testing::ExitedWithCode(c.exitCode), c.words) << c.what;
+    }
 }
 
 TEST(LoadDefaults, SetsTheBuiltInValues) {

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "job/command_fit.h"
+
 namespace {
 
 struct CommandCase {
@@ -30,10 +32,31 @@ TEST(EncoderCommand, JoinsTheEncoderTheFileAndTheSplitSize) {
             << "\"" << c.encoderDir << "\", \"" << c.sourceFile << "\", " << c.splitSize;
 }
 
-TEST(EncoderCommand, ALongerCommandIsCutAt255Characters) {
+// Cut short, the command would name another file or lose its options.
+TEST(EncoderCommand, ALongCommandIsKeptWhole) {
     const std::string dir = "C:\\" + std::string(240, 'D');
-    const std::string command = encoderCommand(dir, "C:\\HAM\\FILE.ZIP", 5000);
-    EXPECT_EQ(command, (dir + "\\7PLUS.EXE C:\\HAM\\FILE.ZIP -y -t /EX -sb 5000").substr(0, 255));
+    const std::string source = "C:\\" + std::string(250, 'S');
+    EXPECT_EQ(encoderCommand(dir, source, 5000),
+              dir + "\\7PLUS.EXE " + source + " -y -t /EX -sb 5000");
+}
+
+// EXEC takes a program path of 63 characters and a tail of 126; our own command
+// processor takes the whole line from CMDLINE.
+TEST(CommandFitRule, PathAndTailLengths) {
+    struct Case {
+        std::size_t comspec, tail;
+        bool ours;
+        CommandFit fit;
+    };
+    const Case cases[] = {
+        {63, 126, false, CommandFit::fits},       {63, 126, true, CommandFit::fits},
+        {64, 10, true, CommandFit::pathTooLong},  {64, 300, false, CommandFit::pathTooLong},
+        {18, 127, false, CommandFit::tailTooLong}, {18, 127, true, CommandFit::fits},
+        {18, 400, true, CommandFit::fits},        {0, 0, false, CommandFit::fits},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(commandFit(c.comspec, c.tail, c.ours), c.fit)
+            << c.comspec << " " << c.tail << " " << c.ours;
 }
 
 TEST(CommandTail, RunsTheCommandOnceWithItsOutputToNul) {

@@ -1,6 +1,7 @@
 // The part files: the base name, the part names, the number an extension holds, and the
-// count of the parts in the work directory.
+// part files found in the work directory.
 #include "job/part_files.h"
+#include "job/part_set.h"
 
 #include <gtest/gtest.h>
 
@@ -12,25 +13,25 @@
 
 namespace {
 
-struct CountCase {
+struct FindCase {
     std::vector<std::string> files;
-    int count;
+    std::vector<std::string> found; // DOS names, the one-part file first
 };
 
-TEST_F(Assembly, CountPartsFindsOnePartOrTheNumberedOnes) {
-    const CountCase cases[] = {
-        {{}, 0},
-        {{"file.7pl"}, 1},
-        {{"file.7pl", "file.p01", "file.p02"}, 1},
-        {{"file.p01", "file.p02", "file.p04"}, 3},
-        {{"FILE.P01", "file.p0A", "file.pff"}, 3},
-        {{"file.p00"}, 0},
-        {{"file.p0g", "file.pg1", "file.p1"}, 0},
-        {{"file.pa1", "file.p1b"}, 2},
-        {{"other.p01", "file.txt"}, 0},
-        {{"file.p01/"}, 0}, // a directory does not count
+TEST_F(Assembly, TheOnePartFileAndTheNumberedOnesAreFound) {
+    const FindCase cases[] = {
+        {{}, {}},
+        {{"file.7pl"}, {"FILE.7PL"}},
+        {{"file.7pl", "file.p01", "file.p02"}, {"FILE.7PL", "FILE.P01", "FILE.P02"}},
+        {{"file.p01", "file.p02", "file.p04"}, {"FILE.P01", "FILE.P02", "FILE.P04"}},
+        {{"FILE.P01", "file.p0A", "file.pff"}, {"FILE.P01", "FILE.P0A", "FILE.PFF"}},
+        {{"file.p00"}, {}},
+        {{"file.p0g", "file.pg1", "file.p1"}, {}},
+        {{"file.pa1", "file.p1b"}, {"FILE.P1B", "FILE.PA1"}},
+        {{"other.p01", "file.txt"}, {}},
+        {{"file.p01/"}, {}}, // a directory does not count
     };
-    for (const CountCase& c : cases) {
+    for (const FindCase& c : cases) {
         fs::remove_all(work);
         fs::create_directories(work);
         for (const std::string& name : c.files) {
@@ -39,8 +40,12 @@ TEST_F(Assembly, CountPartsFindsOnePartOrTheNumberedOnes) {
             else
                 writeFile(work / name, "x\n");
         }
-        EXPECT_EQ(countParts("FILE"), c.count) << ::testing::PrintToString(c.files);
-        expectBackInStart();
+        ASSERT_EQ(platform::changeDirectory(platform::dosPathOfHost(work.string())),
+                  DosError::none);
+        std::vector<std::string> names;
+        for (const FoundPart& part : findPartFiles("FILE", encoderStart))
+            names.push_back(part.name);
+        EXPECT_EQ(names, c.found) << ::testing::PrintToString(c.files);
     }
 }
 

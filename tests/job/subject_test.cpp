@@ -25,8 +25,8 @@ struct SubjectCase {
 
 std::ostream& operator<<(std::ostream& out, const SubjectCase& c) {
     return out << "template \"" << c.templ << "\", part " << c.partNumber << "/" << c.partCount
-               << " " << c.partFileName << ", source " << c.sourceFile << ", call \""
-               << c.ownCall << "\", split size " << c.splitSize;
+               << " " << c.partFileName << ", source " << c.sourceFile << ", call \"" << c.ownCall
+               << "\", split size " << c.splitSize;
 }
 
 String255 expand(const SubjectCase& c) {
@@ -77,41 +77,29 @@ TEST_P(ExpandSubject, GivesTheExpectedText) {
 INSTANTIATE_TEST_SUITE_P(
     Codes, ExpandSubject,
     ::testing::Values(
-        SubjectCase{"%N %P/%A", "FILE.ZIP 3/5"},
-        SubjectCase{"%N %P/%A %S", "FILE.ZIP 3/5 4 Kb"},
-        SubjectCase{"%n %p/%a %s", "file.zip 3/5 4 Kb"},
-        SubjectCase{"%C", "PA3XYZ"},
-        SubjectCase{"%c", "pa3xyz"},
-        withCall("%C", "PA3XYZ", "pa3xyz"),
-        withCall("[%c]", "[]", ""),
-        SubjectCase{"%D %T", "5/3/1995 09:05"},
-        SubjectCase{"%d %t", "5/3/1995 09:05"},
-        withPart("%o", "file.p0a", "10", "FILE.P0A"),
-        withPart("%O", "FILE.P0A", "10", "file.p0a"),
-        withPart("%P of %A: %O", "10 of 5: FILE.P0A", "10", "FILE.P0A"),
-        SubjectCase{"%%", "%"},
-        SubjectCase{"%%P", "%P"},
-        SubjectCase{"%x", ""},
-        SubjectCase{"%1", ""},
-        SubjectCase{"a%Xb%-c%", "abc"},
-        SubjectCase{"100%", "100"},
-        SubjectCase{"%", ""},
-        SubjectCase{"", ""},
-        SubjectCase{"no codes at all", "no codes at all"}));
+        SubjectCase{"%N %P/%A", "FILE.ZIP 3/5"}, SubjectCase{"%N %P/%A %S", "FILE.ZIP 3/5 4 Kb"},
+        SubjectCase{"%n %p/%a %s", "file.zip 3/5 4 Kb"}, SubjectCase{"%C", "PA3XYZ"},
+        SubjectCase{"%c", "pa3xyz"}, withCall("%C", "PA3XYZ", "pa3xyz"), withCall("[%c]", "[]", ""),
+        SubjectCase{"%D %T", "5/3/1995 09:05"}, SubjectCase{"%d %t", "5/3/1995 09:05"},
+        withPart("%o", "file.p0a", "10", "FILE.P0A"), withPart("%O", "FILE.P0A", "10", "file.p0a"),
+        withPart("%P of %A: %O", "10 of 5: FILE.P0A", "10", "FILE.P0A"), SubjectCase{"%%", "%"},
+        SubjectCase{"%%P", "%P"}, SubjectCase{"%x", ""}, SubjectCase{"%1", ""},
+        SubjectCase{"a%Xb%-c%", "abc"}, SubjectCase{"100%", "100"}, SubjectCase{"%", ""},
+        SubjectCase{"", ""}, SubjectCase{"no codes at all", "no codes at all"}));
 
-INSTANTIATE_TEST_SUITE_P(
-    Sizes, ExpandSubject,
-    ::testing::Values(withSize("%S", "4 Kb", 5000), withSize("%s", "0 Kb", 1023),
-                      withSize("%S", "1 Kb", 1024), withSize("%S", "35 Kb", 36000),
-                      withSize("%S", "0 Kb", 500)));
+INSTANTIATE_TEST_SUITE_P(Sizes, ExpandSubject,
+                         ::testing::Values(withSize("%S", "4 Kb", 5000),
+                                           withSize("%s", "0 Kb", 1023),
+                                           withSize("%S", "1 Kb", 1024),
+                                           withSize("%S", "35 Kb", 36000),
+                                           withSize("%S", "0 Kb", 500)));
 
 INSTANTIATE_TEST_SUITE_P(
     SourceNames, ExpandSubject,
     ::testing::Values(withSource("%N", "FILE.ZIP", "FILE.ZIP"),
                       withSource("%n", "file.zip", "C:\\HAM.DIR\\FILE.ZIP"),
                       withSource("%N", "FILE.ZIP", "/home/ham/file.zip"),
-                      withSource("%N", "NOEXT", "C:\\HAM\\noext"),
-                      withSource("[%N]", "[]", ""),
+                      withSource("%N", "NOEXT", "C:\\HAM\\noext"), withSource("[%N]", "[]", ""),
                       // Letters above 127 keep their case.
                       withSource("%N|%n", "\x82T\x82.ZIP|\x82t\x82.zip", "C:\\\x82t\x82.Zip")));
 

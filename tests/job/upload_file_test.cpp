@@ -1,21 +1,26 @@
 // Whole assemblies: the real encoder's parts and parts written here become the messages of
-// the upload file; the stops keep what was written before them.
+// the upload file; parts of earlier runs are left alone; a set that is not whole stops the
+// run before the upload file is touched, and a stop later cuts it back to whole messages.
 #include "job/upload_file.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "assembly_fixture.h"
+#include "platform/exit.h"
 #include "video_rows.h"
 
 namespace {
 
 TEST_F(Assembly, TheRealEncodersFivePartsBecomeFiveMessages) {
     copySample("five-parts");
-    assembleUploadFile();
+    assembleUploadFile(encoderStart);
 
     std::string expected;
     for (int part = 1; part <= 5; ++part)
@@ -38,7 +43,7 @@ TEST_F(Assembly, TwelvePartsAreNumberedOneToTwelveWithHexadecimalNames) {
     copySample("twelve-parts");
     jobSettings().sourceFile = "C:\\DATA\\DATA.BIN";
     jobSettings().defaultSubject = "%P/%A %O %o";
-    assembleUploadFile();
+    assembleUploadFile(encoderStart);
 
     const char* names[] = {"01", "02", "03", "04", "05", "06", "07", "08", "09", "0a", "0b", "0c"};
     std::string expected;
@@ -56,7 +61,7 @@ TEST_F(Assembly, TwelvePartsAreNumberedOneToTwelveWithHexadecimalNames) {
 TEST_F(Assembly, OnePartIsOneMessageNumberedOneOfOne) {
     copySample("one-part");
     jobSettings().sourceFile = "C:\\HAM\\SMALL.TXT";
-    assembleUploadFile();
+    assembleUploadFile(encoderStart);
 
     EXPECT_EQ(readFile(upload), header("SMALL.TXT 1/1 4 Kb") +
                                     withCrLf(readFile(samples / "one-part/output/small.7pl")));
@@ -65,24 +70,30 @@ TEST_F(Assembly, OnePartIsOneMessageNumberedOneOfOne) {
     expectBackInStart();
 }
 
-TEST_F(Assembly, AOnePartFileBesideNumberedPartsMakesAOnePartJob) {
+TEST_F(Assembly, AOnePartFileBesideOldNumberedPartsMakesAOnePartJob) {
+    writeFile(work / "small.p01", partText("first\n", 1, 2, "SMALL.TXT"));
+    writeFile(work / "small.p02", partText("second\n", 2, 2, "SMALL.TXT"));
+    makeOld(work / "small.p01");
+    makeOld(work / "small.p02");
     copySample("one-part");
-    writeFile(work / "small.p01", "first\n");
-    writeFile(work / "small.p02", "second\n");
     jobSettings().sourceFile = "SMALL.TXT";
-    assembleUploadFile();
+    assembleUploadFile(encoderStart);
 
     EXPECT_EQ(readFile(upload), header("SMALL.TXT 1/1 4 Kb") +
                                     withCrLf(readFile(samples / "one-part/output/small.7pl")));
     EXPECT_EQ(namesIn(work), (std::vector<std::string>{"small.p01", "small.p02"}));
+    EXPECT_NE(videoText().find("\xFE Warning : 2 old part file(s) left in the work directory\n"),
+              std::string::npos)
+        << videoText();
 }
 
 TEST_F(Assembly, AnExistingUploadFileIsContinued) {
     writeFile(upload, "OLD MESSAGE\r\n");
-    writeFile(work / "file.7pl", "line\n/EX\n");
-    assembleUploadFile();
+    writeFile(work / "file.7pl", partText("line\n/EX\n"));
+    assembleUploadFile(encoderStart);
 
-    EXPECT_EQ(readFile(upload), "OLD MESSAGE\r\n" + header("FILE.ZIP 1/1 4 Kb") + "line\r\n/EX\r\n");
+    EXPECT_EQ(readFile(upload),
+              "OLD MESSAGE\r\n" + header("FILE.ZIP 1/1 4 Kb") + partCopied("line\r\n/EX\r\n"));
     EXPECT_NE(videoText().find("\xFE Adding to : " + startDos() + "\\PAKPOST.OUT\n"),
               std::string::npos)
         << videoText();
@@ -103,9 +114,9 @@ TEST_F(Assembly, AnExistingUploadFileIsCutAtAnEndOfFileMarkInItsLast128Bytes) {
     };
     for (const ExistingUpload& c : cases) {
         writeFile(upload, c.before);
-        writeFile(work / "file.7pl", "x\n");
-        assembleUploadFile();
-        EXPECT_EQ(readFile(upload), c.kept + header("FILE.ZIP 1/1 4 Kb") + "x\r\n")
+        writeFile(work / "file.7pl", partText("x\n"));
+        assembleUploadFile(encoderStart);
+        EXPECT_EQ(readFile(upload), c.kept + header("FILE.ZIP 1/1 4 Kb") + partCopied("x\r\n"))
             << "upload file before: " << ::testing::PrintToString(c.before);
     }
 }
@@ -125,13 +136,15 @@ TEST_F(Assembly, EveryPartLineIsCopiedWithCrLf) {
         {"", ""},
         {"\xDB\xB0\x80\xFF\n", "\xDB\xB0\x80\xFF\r\n"},
         {std::string(300, 'x') + "\ny\n", std::string(255, 'x') + "\r\ny\r\n"},
-        {"a\n\x1A" "after the mark\n", "a\r\n"},
+        {"a\n\x1A"
+         "after the mark\n",
+         "a\r\n"},
     };
     for (const PartText& c : cases) {
         fs::remove(upload);
-        writeFile(work / "file.7pl", c.part);
-        assembleUploadFile();
-        EXPECT_EQ(readFile(upload), header("FILE.ZIP 1/1 4 Kb") + c.copied)
+        writeFile(work / "file.7pl", partText(c.part));
+        assembleUploadFile(encoderStart);
+        EXPECT_EQ(readFile(upload), header("FILE.ZIP 1/1 4 Kb") + partCopied(c.copied))
             << "part file: " << ::testing::PrintToString(c.part);
     }
 }
@@ -153,10 +166,10 @@ TEST_F(Assembly, SendLineAndSubjectFollowTheSettings) {
         jobSettings().ownCall = c.ownCall;
         jobSettings().subject = c.subject;
         jobSettings().defaultSubject = c.defaultSubject;
-        writeFile(work / "file.7pl", "x\n");
-        assembleUploadFile();
-        EXPECT_EQ(readFile(upload), c.sendLine + "\r\n" + c.subjectLine + "\r\n" +
-                                        signatureLine() + "\r\n\r\nx\r\n")
+        writeFile(work / "file.7pl", partText("x\n"));
+        assembleUploadFile(encoderStart);
+        EXPECT_EQ(readFile(upload), c.sendLine + "\r\n" + c.subjectLine + "\r\n" + signatureLine() +
+                                        "\r\n\r\n" + partCopied("x\r\n"))
             << "to \"" << c.toCall << "\", own call \"" << c.ownCall << "\", subject \""
             << c.subject << "\", default \"" << c.defaultSubject << "\"";
     }
@@ -165,17 +178,17 @@ TEST_F(Assembly, SendLineAndSubjectFollowTheSettings) {
 TEST_F(Assembly, AnOutputNameWithADirectoryIsTakenInTheWorkDirectory) {
     fs::create_directories(work / "sub");
     jobSettings().outputFile = "SUB\\UP.TXT";
-    writeFile(work / "file.7pl", "x\n");
-    assembleUploadFile();
-    EXPECT_EQ(readFile(work / "sub" / "UP.TXT"), header("FILE.ZIP 1/1 4 Kb") + "x\r\n");
+    writeFile(work / "file.7pl", partText("x\n"));
+    assembleUploadFile(encoderStart);
+    EXPECT_EQ(readFile(work / "sub" / "UP.TXT"), header("FILE.ZIP 1/1 4 Kb") + partCopied("x\r\n"));
     EXPECT_FALSE(fs::exists(upload));
 }
 
 TEST_F(Assembly, AnUnusableWorkDirectoryLeavesTheJobInTheStartDirectory) {
     jobSettings().workDir = "";
-    writeFile(start / "file.7pl", "x\n");
-    assembleUploadFile();
-    EXPECT_EQ(readFile(upload), header("FILE.ZIP 1/1 4 Kb") + "x\r\n");
+    writeFile(start / "file.7pl", partText("x\n"));
+    assembleUploadFile(encoderStart);
+    EXPECT_EQ(readFile(upload), header("FILE.ZIP 1/1 4 Kb") + partCopied("x\r\n"));
     EXPECT_FALSE(fs::exists(start / "file.7pl"));
     const std::string warning =
         "\xFE Warning : can't find drive/dir, continue in default drive/dir !\n";
@@ -183,32 +196,107 @@ TEST_F(Assembly, AnUnusableWorkDirectoryLeavesTheJobInTheStartDirectory) {
     const std::size_t first = screen.find(warning);
     ASSERT_NE(first, std::string::npos) << screen;
     EXPECT_NE(screen.find(warning, first + 1), std::string::npos)
-        << "once when counting, once when writing:\n" << screen;
+        << "once when counting, once when writing:\n"
+        << screen;
 }
 
 // The stops end the program, so they run in a child and the files are looked at afterwards.
-class AssemblyStops : public Assembly {};
+// The child's screen goes to its standard error at the end, for the death test to match.
+class AssemblyStops : public Assembly {
+  protected:
+    static void screenToStandardError() { std::fputs(videoText().c_str(), stderr); }
+    void assembleShowingTheScreen() {
+        platform::exitProc() = screenToStandardError;
+        assembleUploadFile(encoderStart);
+    }
+};
 
-TEST_F(AssemblyStops, AGapInTheNumberingKeepsTheEarlierMessagesAndStops) {
-    writeFile(work / "file.p01", "one\n");
-    writeFile(work / "file.p02", "two\n");
-    writeFile(work / "file.p04", "four\n");
-    EXPECT_EXIT(assembleUploadFile(), ::testing::ExitedWithCode(1), "");
-    EXPECT_EQ(readFile(upload),
-              header("FILE.ZIP 1/3 4 Kb") + "one\r\n" + header("FILE.ZIP 2/3 4 Kb") + "two\r\n");
-    EXPECT_EQ(namesIn(work), std::vector<std::string>{"file.p04"});
+// A screen row as videoText gives it: without trailing blanks.
+std::string asShown(std::string line) {
+    while (!line.empty() && line.back() == ' ')
+        line.pop_back();
+    return line;
 }
 
-TEST_F(AssemblyStops, NoPartsLeaveAnEmptyUploadFileAndStop) {
-    EXPECT_EXIT(assembleUploadFile(), ::testing::ExitedWithCode(1), "");
-    EXPECT_TRUE(fs::exists(upload));
-    EXPECT_EQ(readFile(upload), "");
-}
+struct UnfitSet {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> parts; // name and text
+    std::vector<std::string> old;                           // of those, the earlier run's
+    std::string error;
+};
 
-TEST_F(AssemblyStops, ALoneFirstNumberedPartIsARunTimeErrorStop) {
-    writeFile(work / "file.p01", "one\n");
-    EXPECT_EXIT(assembleUploadFile(), ::testing::ExitedWithCode(2), "");
-    EXPECT_EQ(namesIn(work), std::vector<std::string>{"file.p01"});
+// A set that cannot be merged whole stops the run before the upload file is created or
+// changed, and every part file stays where it is.
+TEST_F(AssemblyStops, ASetThatIsNotWholeStopsBeforeTheUploadFileIsTouched) {
+    const UnfitSet cases[] = {
+        {"a gap in the numbering",
+         {{"file.p01", partText("one\n", 1, 4)},
+          {"file.p02", partText("two\n", 2, 4)},
+          {"file.p04", partText("four\n", 4, 4)}},
+         {},
+         "\xFE ERROR : 7+ part 3 of 4 missing"},
+        {"the last part missing",
+         {{"file.p01", partText("one\n", 1, 3)}, {"file.p02", partText("two\n", 2, 3)}},
+         {},
+         "\xFE ERROR : 7+ part 3 of 3 missing"},
+        {"a lone first part of three",
+         {{"file.p01", partText("one\n", 1, 3)}},
+         {},
+         "\xFE ERROR : 7+ part 2 of 3 missing"},
+        {"the missing part only among the old ones",
+         {{"file.p01", partText("one\n", 1, 2)}, {"file.p02", partText("two\n", 2, 2)}},
+         {"file.p02"},
+         "\xFE ERROR : 7+ part 2 of 2 missing"},
+        {"no header line",
+         {{"file.p01", partText("one\n", 1, 2)}, {"file.p02", "two\n"}},
+         {},
+         "\xFE ERROR : no 7+ header in FILE.P02"},
+        {"an empty part", {{"file.7pl", ""}}, {}, "\xFE ERROR : no 7+ header in FILE.7PL"},
+        {"counts that differ",
+         {{"file.p01", partText("one\n", 1, 2)}, {"file.p02", partText("two\n", 2, 3)}},
+         {},
+         "\xFE ERROR : FILE.P02 does not belong to this 7+ set"},
+        {"a header of another file",
+         {{"file.p01", partText("one\n", 1, 1, "FILE.TXT")}},
+         {},
+         "\xFE ERROR : FILE.P01 does not belong to this 7+ set"},
+        {"a number that is not the name's",
+         {{"file.p01", partText("one\n", 1, 2)}, {"file.p02", partText("two\n", 1, 2)}},
+         {},
+         "\xFE ERROR : FILE.P02 does not belong to this 7+ set"},
+        {"a one-part file beside parts of this run",
+         {{"file.7pl", partText("all\n")},
+          {"file.p01", partText("one\n", 1, 2)},
+          {"file.p02", partText("two\n", 2, 2)}},
+         {},
+         "\xFE ERROR : FILE.P01 does not belong to this 7+ set"},
+        {"nothing of this run",
+         {{"file.p01", partText("one\n", 1, 1)}},
+         {"file.p01"},
+         "\xFE ERROR : shit 7plus strikes... "},
+        {"no part at all", {}, {}, "\xFE ERROR : shit 7plus strikes... "},
+    };
+    for (const UnfitSet& c : cases) {
+        for (bool uploadThere : {false, true}) {
+            fs::remove_all(work);
+            fs::create_directories(work);
+            fs::remove(upload);
+            if (uploadThere) writeFile(upload, "OLD MESSAGE\r\n");
+            for (const auto& [name, text] : c.parts)
+                writeFile(work / name, text);
+            for (const std::string& name : c.old)
+                makeOld(work / name);
+            const std::vector<std::string> before = namesIn(work);
+            EXPECT_EXIT(assembleShowingTheScreen(), ::testing::ExitedWithCode(1),
+                        ::testing::HasSubstr(asShown(c.error) + "\n"))
+                << c.what;
+            EXPECT_EQ(namesIn(work), before) << c.what;
+            if (uploadThere)
+                EXPECT_EQ(readFile(upload), "OLD MESSAGE\r\n") << c.what;
+            else
+                EXPECT_FALSE(fs::exists(upload)) << c.what;
+        }
+    }
 }
 
 TEST_F(AssemblyStops, AFullDiskStopsWithError101AndKeepsThePart) {
@@ -221,21 +309,23 @@ TEST_F(AssemblyStops, AFullDiskStopsWithError101AndKeepsThePart) {
         if (*folder) {
             copySample(folder);
         } else {
-            writeFile(work / "file.p01", "one\n");
-            writeFile(work / "file.p02", "two\n");
+            writeFile(work / "file.p01", partText("one\n", 1, 2));
+            writeFile(work / "file.p02", partText("two\n", 2, 2));
         }
         const std::vector<std::string> before = namesIn(work);
         jobSettings().sourceFile = before.front() == "small.7pl" ? "SMALL.TXT" : "FILE.ZIP";
-        EXPECT_EXIT(assembleUploadFile(), ::testing::ExitedWithCode(101), "") << folder;
+        EXPECT_EXIT(assembleUploadFile(encoderStart), ::testing::ExitedWithCode(101), "") << folder;
         EXPECT_EQ(namesIn(work), before) << folder;
     }
 }
 
 TEST_F(AssemblyStops, AnEmptyOutputNameIsARunTimeErrorStop) {
     jobSettings().outputFile = "";
-    writeFile(work / "file.7pl", "x\n");
-    auto runTimeErrorStop = [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) != 0; };
-    EXPECT_EXIT(assembleUploadFile(), runTimeErrorStop, "");
+    writeFile(work / "file.7pl", partText("x\n"));
+    auto runTimeErrorStop = [](int status) {
+        return WIFEXITED(status) && WEXITSTATUS(status) != 0;
+    };
+    EXPECT_EXIT(assembleUploadFile(encoderStart), runTimeErrorStop, "");
     EXPECT_TRUE(fs::exists(work / "file.7pl"));
 }
 } // namespace

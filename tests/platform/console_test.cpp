@@ -225,14 +225,28 @@ TEST_F(Console, ReadLineEchoesKeepsAndEndsTheLine) {
     }
 }
 
-TEST_F(Console, ReadLineEchoStopsAtTheEndOfTheRow) {
-    gotoXY(75, 3);
-    feed(std::string(10, 'a') + "\b\r");
-    std::optional<std::string> line = readLine(255);
-    ASSERT_TRUE(line);
-    EXPECT_EQ(*line, "aaaa");   // columns 75 to 79 took five, Backspace one
-    EXPECT_EQ(rowText(3), std::string(74, ' ') + "aaaa");
-    EXPECT_EQ(whereY(), 4);
+// A long name is typed across the end of the row, and Backspace takes it back across it.
+TEST_F(Console, ReadLineEchoWrapsIntoTheNextRowAndBackspaceFollowsIt) {
+    struct Case {
+        std::string typed, result, row3, row4;
+    } cases[] = {
+        {std::string(10, 'a') + "\r", std::string(10, 'a'), std::string(74, ' ') + "aaaaaa", "aaaa"},
+        {std::string(10, 'a') + std::string(6, '\b') + "bb\r", "aaaabb",
+         std::string(74, ' ') + "aaaabb", ""},
+        {std::string(6, 'a') + "\b\r", "aaaaa", std::string(74, ' ') + "aaaaa", ""},
+        {std::string(300, 'c') + "\r", std::string(255, 'c'), std::string(74, ' ') + "cccccc",
+         std::string(80, 'c')},   // at most 255 are taken
+    };
+    for (const Case& c : cases) {
+        clrScr();
+        gotoXY(75, 3);
+        feed(c.typed);
+        std::optional<std::string> line = readLine(255);
+        ASSERT_TRUE(line);
+        EXPECT_EQ(*line, c.result) << c.typed.size();
+        EXPECT_EQ(rowText(3), c.row3) << c.typed.size();
+        EXPECT_EQ(rowText(4), c.row4) << c.typed.size();
+    }
 }
 
 TEST_F(Console, ReadLineAtTheEndOfInput) {

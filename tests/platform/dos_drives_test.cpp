@@ -3,8 +3,10 @@
 
 #include <string>
 
+#include "dos_host.h"
 #include "platform/dos_files.h"
 #include "platform/dos_fixture.h"
+#include "platform/environment.h"
 
 using namespace platform;
 
@@ -12,12 +14,13 @@ namespace {
 
 std::string dosTextOfHostDir(const std::filesystem::path& dir) {
     std::string text = "C:";
-    for (const auto& part : dir.relative_path()) text += "\\" + dosNameOf(part.string());
+    for (const auto& part : dir.relative_path())
+        text += "\\" + dosNameOf(part.string());
     return text;
 }
 
 class DosDrives : public DosDirTest {
-protected:
+  protected:
     void SetUp() override {
         DosDirTest::SetUp();
         make("dee/Sub Dir/file.txt");
@@ -32,13 +35,16 @@ protected:
 
 TEST_F(DosDrives, theSettingAddsDrivesBesideTheHostRoot) {
     EXPECT_EQ(currentDrive(), 'C');
-    for (char letter : {'C', 'c', 'D', 'A', 'a'}) EXPECT_TRUE(driveExists(letter)) << letter;
-    for (char letter : {'B', 'X', 'E', 'Z', '1'}) EXPECT_FALSE(driveExists(letter)) << letter;
+    for (char letter : {'C', 'c', 'D', 'A', 'a'})
+        EXPECT_TRUE(driveExists(letter)) << letter;
+    for (char letter : {'B', 'X', 'E', '1'})
+        EXPECT_FALSE(driveExists(letter)) << letter;
     EXPECT_EQ(currentDirectory(0).value, dosTextOfHostDir(tmp.path));
-    EXPECT_EQ(currentDirectory(3).value, dosTextOfHostDir(tmp.path));   // C: stays the host root
+    EXPECT_EQ(currentDirectory(3).value, dosTextOfHostDir(tmp.path)); // C: stays the host root
     EXPECT_EQ(currentDirectory(4).value, "D:\\");
     EXPECT_EQ(currentDirectory(1).value, "A:\\");
-    for (int drive : {2, 5, 27, -1}) EXPECT_EQ(currentDirectory(drive).error, DosError::invalidDrive) << drive;
+    for (int drive : {2, 5, 27, -1})
+        EXPECT_EQ(currentDirectory(drive).error, DosError::invalidDrive) << drive;
     EXPECT_EQ(hostPathOf("D:\\TOP.TXT").value, host("dee/top.txt"));
     EXPECT_EQ(hostPathOf("a:/").value, host("floppy"));
 }
@@ -47,7 +53,7 @@ TEST_F(DosDrives, everyDriveKeepsItsOwnCurrentDirectory) {
     ASSERT_EQ(changeDirectory("D:\\SUB_DIR"), DosError::none);
     EXPECT_EQ(currentDrive(), 'D');
     EXPECT_EQ(currentDirectory(0).value, "D:\\SUB_DIR");
-    EXPECT_EQ(std::filesystem::current_path(), tmp / "dee/Sub Dir");   // a child starts here
+    EXPECT_EQ(std::filesystem::current_path(), tmp / "dee/Sub Dir"); // a child starts here
     EXPECT_EQ(hostPathOf("FILE.TXT").value, host("dee/Sub Dir/file.txt"));
     EXPECT_EQ(currentDirectory(3).value, dosTextOfHostDir(tmp.path));
 
@@ -90,8 +96,53 @@ TEST_F(DosDrives, freeSpaceIsASigned32BitCountAndMinusOneForABadDrive) {
     unsigned long long bytes = (unsigned long long)fs.f_bavail * fs.f_frsize;
     std::int32_t expected = bytes > 2147483647ull ? 2147483647 : std::int32_t(bytes);
     EXPECT_EQ(diskFree(0), expected);
-    EXPECT_EQ(diskFree(4), expected);   // D: lies on the same file system
-    for (int drive : {2, 5, 27, -1}) EXPECT_EQ(diskFree(drive), -1) << drive;
+    EXPECT_EQ(diskFree(4), expected); // D: lies on the same file system
+    for (int drive : {2, 5, 27, -1})
+        EXPECT_EQ(diskFree(drive), -1) << drive;
+}
+
+// The directory of our command processor is a drive of its own, Z: unless the setting
+// gives Z: (and perhaps more letters below it) a directory of the user's.
+TEST_F(DosDirTest, theCommandProcessorsDirectoryIsADriveTheSettingNeverTakesAway) {
+    const std::string home = commandProcessorHome(runningProgramDirectory());
+    makeDir("zed");
+    makeDir("why");
+    struct Case {
+        std::string setting;
+        char commandDrive;
+        std::string zRoot; // the host directory Z:\ shows
+    };
+    const Case cases[] = {
+        {"", 'Z', home},
+        {"D=" + host("zed"), 'Z', home},
+        {"Z=" + host("zed"), 'Y', host("zed")},
+        {"z=" + host("zed") + ";Y=" + host("why"), 'X', host("zed")},
+        {"Z=relative", 'Z', home}, // not a drive, so nothing to keep
+    };
+    for (const Case& c : cases) {
+        setenv("PAKPOST_DRIVES", c.setting.c_str(), 1);
+        initDrives();
+        EXPECT_EQ(commandProcessorDrive(), c.commandDrive) << c.setting;
+        EXPECT_EQ(defaultCommandProcessor(), std::string{c.commandDrive} + ":\\pakpost-command")
+            << c.setting;
+        EXPECT_EQ(hostPathOf("Z:\\").value, c.zRoot) << c.setting;
+        EXPECT_EQ(hostPathOf(std::string{c.commandDrive} + ":\\").value, home) << c.setting;
+        EXPECT_EQ(currentDrive(), 'C') << c.setting;
+    }
+}
+
+// With every letter given to the user's directories the command processor has no drive,
+// and its DOS path is its full path on C:.
+TEST_F(DosDirTest, withEveryLetterTakenTheCommandProcessorIsNamedByItsFullPath) {
+    std::string setting;
+    for (char letter = 'A'; letter <= 'Z'; ++letter)
+        if (letter != 'C') setting += std::string{letter} + "=" + tmp.str() + ";";
+    setenv("PAKPOST_DRIVES", setting.c_str(), 1);
+    initDrives();
+    EXPECT_EQ(commandProcessorDrive(), 0);
+    EXPECT_EQ(defaultCommandProcessor(),
+              dosPathOfHost(commandProcessorHome(runningProgramDirectory()) + "/pakpost-command"));
+    EXPECT_EQ(hostPathOf("Z:\\").value, tmp.str());
 }
 
 } // namespace

@@ -1,4 +1,6 @@
 // File handles, devices, attributes and packed times on real files.
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -8,6 +10,8 @@
 #include "platform/dos_files.h"
 #include "platform/dos_fixture.h"
 #include "platform/ems.h"
+#include "platform/startup.h"
+#include "platform/text_file.h"
 
 using namespace platform;
 
@@ -119,6 +123,51 @@ TEST_F(DosHandles, aFullDiskGivesAShortCountNotAnError) {
     EXPECT_EQ(written.error, DosError::none);
     EXPECT_EQ(written.value, 0u);
     closeFile(h.value);
+}
+
+// A write beyond the file-size limit comes back short, as on a full disk, and the
+// program lives on; the buffered text file then reports the disk-full error.
+TEST(DosHandlesDeathTest, aFileSizeLimitGivesAShortCountNotTheSignal) {
+    TempDir dir;
+    EXPECT_EXIT(
+        {
+            ignoreFileSizeSignal();
+            struct rlimit limit;
+            limit.rlim_cur = limit.rlim_max = 4096;
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) std::_Exit(10);
+            initDrives();
+            DosResult<std::uint16_t> h = createFile((dir / "big.dat").string(), 0);
+            std::string bytes(6000, 'b');
+            DosResult<std::uint32_t> first = writeFile(h.value, bytes.data(), 6000);
+            DosResult<std::uint32_t> again = writeFile(h.value, bytes.data(), 10);
+            if (first.error != DosError::none || first.value != 4096) std::_Exit(11);
+            if (again.error != DosError::none || again.value != 0) std::_Exit(12);
+            TextFile text;
+            if (textRewrite(text, (dir / "text.dat").string()) != DosError::none) std::_Exit(13);
+            textWrite(text, bytes);
+            std::_Exit(textClose(text) == DosError::diskWrite ? 0 : 14);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+// Opening never waits: a FIFO without a writer opens at once and tells it is a device.
+TEST_F(DosHandles, fifosAndDevicesOpenAtOnceAndAreTold) {
+    make("file.txt", "text");
+    makeDir("sub");
+    mkfifo(host("pipe").c_str(), 0600);
+    struct Case {
+        const char* path;
+        bool device;
+    };
+    const Case cases[] = {{"FILE.TXT", false}, {"PIPE", true}, {"/dev/zero", true}, {"NUL", true}};
+    for (const Case& c : cases) {
+        DosResult<std::uint16_t> h = openFile(c.path, OpenMode::read);
+        ASSERT_TRUE(h.ok()) << c.path;
+        EXPECT_EQ(handleIsDevice(h.value), c.device) << c.path;
+        closeFile(h.value);
+    }
+    EXPECT_EQ(readAll(openFile("PIPE", OpenMode::read).value), "");
+    EXPECT_EQ(openFile("SUB", OpenMode::read).error, DosError::accessDenied);
 }
 
 TEST_F(DosHandles, nulSwallowsWritesInAnyDirectoryAndCannotBeDeleted) {

@@ -9,6 +9,7 @@
 #include "platform/dos_files.h"
 #include "platform/dos_fixture.h"
 #include "platform/exec.h"
+#include "platform/internal/dos_host.h"
 
 using namespace platform;
 
@@ -82,6 +83,48 @@ TEST_F(KeptListing, theLayersOwnCreatesAndDeletesShowAtOnce) {
     EXPECT_EQ(opened("f.TXT"), "f");
     EXPECT_EQ(opened("C.TXT"), "c!");
     EXPECT_EQ(opened("B.TXT"), "not found");
+}
+
+// Each DOS name with the number that tells its namesakes apart, as a search gives them.
+Names numberedNames(const std::string& pattern) {
+    Names names;
+    SearchRec rec;
+    for (DosError e = findFirst(pattern, 0, rec); e == DosError::none; e = findNext(rec))
+        names.push_back(std::string(rec.name) + "#" + std::to_string(rec.namesake));
+    return names;
+}
+
+// Host names that share one DOS name are numbered in byte order; a kept listing that
+// took the layer's creates and deletes numbers them as a fresh reading of the directory.
+TEST_F(KeptListing, namesakesAreNumberedAsAFreshListingNumbersThem) {
+    make("longname-b.txt", "1");
+    make("longname-d.txt", "2");
+    make("longname-f.txt", "3");
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_EQ(numberedNames("LONGNAME.*").size(), 3u);
+    struct Step {
+        const char* create; // a name to create, or nullptr
+        const char* remove; // a DOS name to delete, or nullptr
+        Names listed;
+    };
+    const Step steps[] = {
+        {"longname-c", nullptr, {"LONGNAME.TXT#0", "LONGNAME#0", "LONGNAME.TXT#1", "LONGNAME.TXT#2"}},
+        {nullptr, "LONGNAME.TXT", {"LONGNAME#0", "LONGNAME.TXT#0", "LONGNAME.TXT#1"}},
+        {"c.txt", "LONGNAME", {"LONGNAME.TXT#0", "LONGNAME.TXT#1"}},
+    };
+    for (const Step& step : steps) {
+        if (step.create) createHere(step.create, "new");
+        if (step.remove) {
+            ASSERT_EQ(deleteFile(step.remove), DosError::none) << step.remove;
+        }
+        Names kept = numberedNames("LONGNAME.*");
+        EXPECT_EQ(kept, step.listed);
+        forgetKeptListings();
+        EXPECT_EQ(numberedNames("LONGNAME.*"), kept);
+    }
+    // The second namesake, chosen as a list would show it, leads to its own file.
+    ASSERT_EQ(rememberEntry("LONGNAME.TXT", 1), DosError::none);
+    EXPECT_EQ(opened("LONGNAME.TXT"), "3");
 }
 
 // As the encoder does: a child program fills the directory, and the next search sees it.

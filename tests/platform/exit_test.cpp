@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/console.h"
 #include "platform/exit.h"
+#include "terminal.h"
 #include "support/platform_start.h"
 
 using namespace platform;
@@ -77,4 +79,42 @@ TEST(ExitChainDeathTest, FatalExitSkipsTheChain) {
             fatalExit(253);
         },
         testing::ExitedWithCode(253), "^$");
+}
+
+// The report after a row without a line end (the merging row and its spinner) starts on
+// a line of its own; one after a finished line gets no empty line before it.
+TEST(ExitChainDeathTest, TheRuntimeErrorReportStartsOnALineOfItsOwn) {
+    EXPECT_EXIT(
+        {
+            consoleToStandardError();
+            startPlatformForTests();
+            write("\xFE Merging : FILE.P03            [/]");
+            runtimeError(101, "writeUploadLine");
+        },
+        testing::ExitedWithCode(101), R"(\[/\]
+Runtime error 101 at writeUploadLine
+)");
+    EXPECT_EXIT(
+        {
+            consoleToStandardError();
+            startPlatformForTests();
+            writeLine("\xFE Number of 7+ parts : 5");
+            runtimeError(3, "countParts");
+        },
+        testing::ExitedWithCode(3), ": 5\nRuntime error 3 at countParts\n");
+}
+
+// A fatal exit leaves no report of its own, but the screen's transcript still goes out.
+TEST(ExitChainDeathTest, FatalExitWritesTheTranscriptOfTheScreen) {
+    EXPECT_EXIT(
+        {
+            consoleToStandardError();
+            startPlatformForTests();
+            writeLine("\xFE Command processor : C:\\BIN\\PAKPOST-COMMAND");
+            releaseTerminal();   // as for the child the swap facility runs
+            installBoth();
+            fatalExit(254);
+        },
+        testing::ExitedWithCode(254), R"(^[^AB]+ Command processor : C:\\BIN\\PAKPOST-COMMAND
+$)");
 }

@@ -31,6 +31,8 @@ struct PtySession {
         if (pid == 0) {
             rlimit noCore{0, 0};
             setrlimit(RLIMIT_CORE, &noCore);
+            // A terminal emulator names itself; an entry "NAME" without "=" unsets NAME.
+            setenv("TERM", "xterm-256color", 1);
             for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
             if (!directory.empty() && chdir(directory.c_str()) != 0) _exit(126);
             std::vector<char*> argv{const_cast<char*>(program.c_str())};

@@ -238,3 +238,43 @@ TEST(ScreenRender, LeavingPutsTheCursorBelowTheOutput) {
 }
 
 } // namespace
+
+TEST(ScreenRender, ASmallTerminalsWindowKeepsTheCursorAndTheNewestRow) {
+    struct Case {
+        int first, cursor, newest, shown, total, expected;
+    };
+    const Case cases[] = {
+        {0, 24, -1, 24, 25, 1},    // the cursor on the last row of 25, one row short
+        {1, 3, -1, 24, 25, 1},     // inside already: no move
+        {1, 0, -1, 24, 25, 0},     // above: up to it
+        {0, 19, 20, 20, 25, 1},    // the error line below the prompt comes into sight
+        {0, 2, 24, 20, 25, 2},     // both cannot fit: the cursor wins
+        {3, -1, -1, 20, 25, 3},    // hidden cursor, nothing new: stays
+        {9, -1, -1, 20, 25, 5},    // a terminal grown: kept inside the screen
+        {4, 10, 24, 25, 25, 0},    // everything fits
+        {0, 79, -1, 70, 80, 10},   // columns: the last one
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(windowKeeping(c.first, c.cursor, c.newest, c.shown, c.total), c.expected)
+            << c.first << " " << c.cursor << " " << c.newest << " " << c.shown;
+}
+
+TEST(ScreenRender, TheWindowOfASmallTerminalIsDrawnFromItsFirstRowAndColumn) {
+    Screen wanted;
+    for (int row = 1; row <= 25; ++row) wanted.put(1, row, 0x1F, "row " + std::to_string(row) + " ends here");
+    TerminalView view{20, 70, true};
+    view.firstRow = 5;
+    view.firstColumn = 4;
+    TerminalEmulator term(view.rows, view.columns);
+    TerminalPen pen = clearedPen();
+    Screen blank;
+    std::string out;
+    renderDifference(blank.cells.data(), wanted.cells.data(), 25, view, pen, out);
+    term.feed(out);
+    ASSERT_EQ(term.unknown, "");
+    for (int r = 0; r < 20; ++r) {
+        std::string text = "row " + std::to_string(r + 6) + " ends here";
+        for (int c = 0; c + 4 < int(text.size()); ++c)
+            EXPECT_EQ(term.at(r, c).ch, char32_t(text[std::size_t(c + 4)])) << r << "," << c;
+    }
+}

@@ -1,6 +1,7 @@
 // Without a terminal the screen becomes a transcript on standard output.
 #include <gtest/gtest.h>
 
+#include "platform/glyphs.h"
 #include "platform/screen_text.h"
 #include "platform/video.h"
 #include "support/run_program.h"
@@ -53,13 +54,13 @@ TEST(Transcript, RowTextDropsTrailingBlanksAndShowsPictures) {
     std::uint16_t row[screenColumns];
     for (std::uint16_t& c : row) c = 0x0720;
     EXPECT_FALSE(rowHoldsText(row));
-    EXPECT_EQ(rowAsUtf8(row), "");
+    EXPECT_EQ(rowAsText(row, utf8Glyphs()), "");
     row[0] = 0x0700 | 0x11;        // a left-pointing triangle
     row[1] = 0x1F00;               // character 0 shows as a blank
     row[2] = 0x07FA;               // a middle dot
     row[79] = 0x07FF;              // 255 is a blank too
     EXPECT_TRUE(rowHoldsText(row));
-    EXPECT_EQ(rowAsUtf8(row), "\xE2\x97\x84 \xC2\xB7");
+    EXPECT_EQ(rowAsText(row, utf8Glyphs()), "\xE2\x97\x84 \xC2\xB7");
 
     std::uint16_t screen[3 * screenColumns];
     for (std::uint16_t& c : screen) c = 0x1720;

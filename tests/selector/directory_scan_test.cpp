@@ -118,6 +118,8 @@ TEST_F(DirectoryScan, HiddenAndSystemFilesOnlyWithTheirBits) {
     EXPECT_EQ(s.list.head->attr, 0x24);
 }
 
+// A directory its owner may not write has no read-only bit (DOS never used one on a
+// directory), so it is listed; a hidden one is left out.
 TEST_F(DirectoryScan, DirectoriesWithFurtherBitsAreLeftOut) {
     d.directory("plain");
     d.directory("locked");
@@ -129,7 +131,7 @@ TEST_F(DirectoryScan, DirectoriesWithFurtherBitsAreLeftOut) {
         GTEST_SKIP() << "this file system keeps no user.DOSATTRIB";
     selectorOptions().attrMask = 0x37;
     read("D:\\");
-    EXPECT_EQ(names(), (Names{"PLAIN"}));
+    EXPECT_EQ(names(), (Names{"LOCKED", "PLAIN"}));
 }
 
 TEST_F(DirectoryScan, ReadOnlyFilesAreListedWithTheirLetter) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,11 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "support/as_nobody.h"
+
 extern char** environ;
 
 struct ProgramRun {
     int exitCode = -1;
-    std::string output;   // standard output and standard error together
+    std::string output; // standard output and standard error together
 };
 
 struct ProgramSpec {
@@ -24,9 +27,19 @@ struct ProgramSpec {
     std::vector<std::string> env;        // "NAME=value" set on top of ours ("NAME=" empties it)
     std::vector<std::string> unset;      // names removed from ours
     std::string input;                   // standard input
+    bool unprivileged = false;           // as the user nobody when the tests run as root
 };
 
-inline std::string buildPath(const std::string& name) { return std::string(PAKPOST_BUILD_DIR) + "/" + name; }
+// A program started and not yet waited for, in a process group of its own with its
+// children, so that a test can kill them all.
+struct StartedProgram {
+    pid_t pid = -1;
+    int out = -1;
+};
+
+inline std::string buildPath(const std::string& name) {
+    return std::string(PAKPOST_BUILD_DIR) + "/" + name;
+}
 
 inline std::vector<std::string> childEnvironment(const ProgramSpec& spec) {
     std::vector<std::string> result;
@@ -34,15 +47,19 @@ inline std::vector<std::string> childEnvironment(const ProgramSpec& spec) {
         std::string entry = *e;
         std::string name = entry.substr(0, entry.find('='));
         bool drop = false;
-        for (auto& u : spec.unset) drop = drop || u == name;
-        for (auto& s : spec.env) drop = drop || s.substr(0, s.find('=')) == name;
+        for (auto& u : spec.unset)
+            drop = drop || u == name;
+        for (auto& s : spec.env)
+            drop = drop || s.substr(0, s.find('=')) == name;
         if (!drop) result.push_back(entry);
     }
-    for (auto& s : spec.env) result.push_back(s);
+    for (auto& s : spec.env)
+        result.push_back(s);
     return result;
 }
 
-inline ProgramRun runProgram(const ProgramSpec& spec) {
+// `closed` names standard streams (0, 1, 2) that the program finds closed instead.
+inline StartedProgram startProgram(const ProgramSpec& spec, const std::vector<int>& closed = {}) {
     char inTemplate[] = "/tmp/pakpost-in-XXXXXX";
     char outTemplate[] = "/tmp/pakpost-out-XXXXXX";
     int in = mkstemp(inTemplate);
@@ -55,11 +72,13 @@ inline ProgramRun runProgram(const ProgramSpec& spec) {
     std::vector<std::string> argStore{spec.program};
     argStore.insert(argStore.end(), spec.args.begin(), spec.args.end());
     std::vector<char*> argv;
-    for (auto& a : argStore) argv.push_back(a.data());
+    for (auto& a : argStore)
+        argv.push_back(a.data());
     argv.push_back(nullptr);
     std::vector<std::string> envStore = childEnvironment(spec);
     std::vector<char*> envp;
-    for (auto& e : envStore) envp.push_back(e.data());
+    for (auto& e : envStore)
+        envp.push_back(e.data());
     envp.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;
@@ -67,19 +86,70 @@ inline ProgramRun runProgram(const ProgramSpec& spec) {
     posix_spawn_file_actions_adddup2(&actions, in, 0);
     posix_spawn_file_actions_adddup2(&actions, out, 1);
     posix_spawn_file_actions_adddup2(&actions, out, 2);
-    if (!spec.directory.empty()) posix_spawn_file_actions_addchdir_np(&actions, spec.directory.c_str());
-    pid_t pid = 0;
-    ProgramRun run;
-    if (posix_spawn(&pid, spec.program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    for (int fd : closed)
+        posix_spawn_file_actions_addclose(&actions, fd);
+    if (!spec.directory.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, spec.directory.c_str());
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    StartedProgram started;
+    if (spec.unprivileged) {
+        // posix_spawn cannot change the user: the same steps by hand.
+        started.pid = fork();
+        if (started.pid == 0) {
+            dup2(in, 0);
+            dup2(out, 1);
+            dup2(out, 2);
+            setpgid(0, 0);
+            for (int fd : closed)
+                close(fd);
+            if (!spec.directory.empty() && chdir(spec.directory.c_str()) != 0) _exit(126);
+            if (!becomeUnprivileged()) _exit(126);
+            execve(spec.program.c_str(), argv.data(), envp.data());
+            _exit(127);
+        }
+    } else if (posix_spawn(&started.pid, spec.program.c_str(), &actions, &attributes, argv.data(),
+                           envp.data()) != 0) {
+        started.pid = -1;
     }
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     close(in);
-    lseek(out, 0, SEEK_SET);
+    started.out = out;
+    return started;
+}
+
+// Waits for the program, for at most `seconds`: one still running then is killed with
+// its group, and its exit code is -1.
+inline ProgramRun finishProgram(StartedProgram& started, int seconds = 600) {
+    ProgramRun run;
+    if (started.pid > 0) {
+        int status = 0;
+        int waited = 0;
+        pid_t done = 0;
+        while ((done = waitpid(started.pid, &status, WNOHANG)) == 0 && waited < seconds * 100) {
+            usleep(10000);
+            ++waited;
+        }
+        if (done == started.pid) {
+            run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        } else {
+            kill(-started.pid, SIGKILL);
+            waitpid(started.pid, &status, 0);
+        }
+    }
+    lseek(started.out, 0, SEEK_SET);
     char buffer[65536];
-    for (ssize_t n; (n = read(out, buffer, sizeof buffer)) > 0;) run.output.append(buffer, std::size_t(n));
-    close(out);
+    for (ssize_t n; (n = read(started.out, buffer, sizeof buffer)) > 0;)
+        run.output.append(buffer, std::size_t(n));
+    close(started.out);
+    started = {};
     return run;
+}
+
+inline ProgramRun runProgram(const ProgramSpec& spec) {
+    StartedProgram started = startProgram(spec);
+    return finishProgram(started);
 }

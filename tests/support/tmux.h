@@ -1,5 +1,5 @@
 // A real terminal for end-to-end tests: a tmux server of the test's own, one window of
-// 80 x 25 running a shell script, keys sent with send-keys and the screen read back
+// 80 x 25 (or fewer rows) running a shell script, keys sent with send-keys and the screen read back
 // with capture-pane.
 #pragma once
 
@@ -41,7 +41,8 @@ struct TmuxTerminal {
     // Runs `command` (a shell command line) in `directory`; when it ends, its exit code
     // and the terminal's settings are written beside it, and the window stays open.
     TmuxTerminal(const std::string& directory, const std::string& command,
-                 const std::filesystem::path& scratch, const std::string& term = "xterm-256color") {
+                 const std::filesystem::path& scratch, const std::string& term = "xterm-256color",
+                 int rows = 25) {
         static int counter = 0;
         socket = "pakpost-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
         statusDir = scratch;
@@ -51,8 +52,8 @@ struct TmuxTerminal {
                               << "echo $? > " << shellQuote((scratch / "exit.txt").string()) << "\n"
                               << "stty -a > " << shellQuote((scratch / "stty.txt").string()) << "\n"
                               << "exec sleep 600\n";
-        std::system(("tmux -L " + socket + " -f /dev/null new-session -d -x 80 -y 25 -e TERM=" +
-                     term + " 'bash --noprofile --norc " + script.string() + "'")
+        std::system(("tmux -L " + socket + " -f /dev/null new-session -d -x 80 -y " +
+                     std::to_string(rows) + " -e TERM=" + term + " 'bash --noprofile --norc " + script.string() + "'")
                         .c_str());
         std::system(("tmux -L " + socket + " set-option -g status off >/dev/null 2>&1").c_str());
     }
@@ -66,6 +67,12 @@ struct TmuxTerminal {
     }
     void type(const std::string& text) {
         std::system(("tmux -L " + socket + " send-keys -l " + shellQuote(text)).c_str());
+    }
+    // From now on, every byte the program writes to the terminal is appended to the file.
+    void recordOutput(const std::filesystem::path& file) {
+        std::system(("tmux -L " + socket + " pipe-pane -o " +
+                     shellQuote("cat >> " + shellQuote(file.string())))
+                        .c_str());
     }
     std::string screen() { return commandOutput("tmux -L " + socket + " capture-pane -p"); }
     std::string screenWithColours() {

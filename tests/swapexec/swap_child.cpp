@@ -1,5 +1,5 @@
 // A child for the swap tests: looks at its parent and at the swap file while the
-// parent's image is swapped out, or spoils the swap file. Writes what it found to a
+// parent's image is swapped out, tries to take it, or spoils it. Writes what it found to a
 // report file in the current directory and exits 0 when all was as expected.
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/dos_files.h"
+#include "platform/own_files.h"
 
 namespace {
 
@@ -45,6 +46,14 @@ int main(int argc, char** argv) {
         std::string text = std::string(present ? "present" : "missing") + " size " + std::to_string(size) +
                            (hiddenSystem ? " hidden system" : " plain");
         return report(text, present && hiddenSystem && size == std::atoll(argv[3]));
+    }
+    // Another job's try at a file the parent keeps as its own: "held" is what it must find.
+    if (mode == "claim" && argc == 3) {
+        platform::initDrives();
+        DosResult<std::uint16_t> made = platform::createOwnFile(argv[2], 0);
+        DosResult<std::uint16_t> locked = platform::lockOwnFile(argv[2]);
+        bool held = made.error == DosError::lockViolation && locked.error == DosError::lockViolation;
+        return report(held ? "held" : "taken", held);
     }
     if (mode == "truncate" && argc == 3) return report("truncated", truncate(argv[2], 0) == 0);
     if (mode == "mark") return report("ran", true);

@@ -3,13 +3,43 @@
 #include "command_line.h"
 
 #include "platform/dos_files.h"
+#include "platform/exec.h"
 
 namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
 
+std::string joined(const std::vector<std::string>& words) {
+    std::string text;
+    for (const std::string& word : words)
+        text += (text.empty() ? "" : " ") + word;
+    return text;
+}
+
+// The words given are the start of the line's words, the last perhaps cut short.
+bool startsWith(const std::vector<std::string>& line, const std::vector<std::string>& given) {
+    if (given.empty() || given.size() > line.size()) return false;
+    for (std::size_t i = 0; i + 1 < given.size(); ++i)
+        if (given[i] != line[i]) return false;
+    return line[given.size() - 1].rfind(given.back(), 0) == 0;
+}
+
 } // namespace
+
+std::string wholeCommandTail(const std::vector<std::string>& given, const char* cmdline) {
+    if (cmdline && startsWith(platform::splitCommandTail(cmdline), given)) return cmdline;
+    return joined(given);
+}
+
+std::optional<std::string> afterSwitch(std::string_view tail) {
+    std::size_t start = tail.find_first_not_of(" \t");
+    if (start == std::string_view::npos || tail.size() < start + 2) return std::nullopt;
+    std::string_view rest = tail.substr(start);
+    if (rest[0] != '/' || upper(rest[1]) != 'C') return std::nullopt;
+    if (rest.size() > 2 && !isBlank(rest[2])) return std::nullopt;
+    return std::string(rest.substr(2));
+}
 
 CommandLine parseCommandLine(std::string_view text) {
     CommandLine line;
@@ -31,7 +61,7 @@ CommandLine parseCommandLine(std::string_view text) {
             endWord();
         } else if (c == '>') {
             endWord();
-            if (wantTarget) line.valid = false;   // "> >"
+            if (wantTarget) line.valid = false; // "> >"
             line.append = i + 1 < text.size() && text[i + 1] == '>';
             if (line.append) ++i;
             wantTarget = true;
@@ -49,11 +79,13 @@ bool namesNulDevice(std::string_view name) {
     std::string_view base = name.substr(std::size_t(separator));
     if (base.size() >= 2 && base[1] == ':') base.remove_prefix(2);
     base = base.substr(0, base.find('.'));
-    return base.size() == 3 && upper(base[0]) == 'N' && upper(base[1]) == 'U' && upper(base[2]) == 'L';
+    return base.size() == 3 && upper(base[0]) == 'N' && upper(base[1]) == 'U' &&
+           upper(base[2]) == 'L';
 }
 
 std::string hostArgument(const std::string& word) {
-    bool drive = word.size() >= 2 && word[1] == ':' && upper(word[0]) >= 'A' && upper(word[0]) <= 'Z';
+    bool drive =
+        word.size() >= 2 && word[1] == ':' && upper(word[0]) >= 'A' && upper(word[0]) <= 'Z';
     if (!drive && word.find('\\') == std::string::npos) return word;
     DosResult<std::string> host = platform::hostPathOf(word);
     if (host.ok()) return host.value;

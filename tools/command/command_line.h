@@ -2,16 +2,25 @@
 // redirection of standard output that it may carry.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 struct CommandLine {
-    std::vector<std::string> words;   // the program and its arguments
-    std::string output;               // where standard output goes; empty: nowhere else
-    bool append = false;              // ">>" rather than ">"
-    bool valid = true;                // false when a ">" names no file
+    std::vector<std::string> words; // the program and its arguments
+    std::string output;             // where standard output goes; empty: nowhere else
+    bool append = false;            // ">>" rather than ">"
+    bool valid = true;              // false when a ">" names no file
 };
+
+// The command tail as the caller wrote it. A DOS tail holds 126 characters; a caller
+// with more puts the whole line in CMDLINE. It counts when the words given are its
+// start (the last of them perhaps cut short); otherwise, or without it, the tail is the
+// words given joined by blanks.
+std::string wholeCommandTail(const std::vector<std::string>& given, const char* cmdline);
+// What follows the switch /C (or /c) that a tail must begin with; nothing without it.
+std::optional<std::string> afterSwitch(std::string_view tail);
 
 // Splits at blanks and tabs; "> FILE", ">> FILE", ">FILE" and ">>FILE" (also inside a
 // word, "prog>NUL") take the file out of the words. The last redirection counts.

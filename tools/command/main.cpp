@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,40 +66,38 @@ bool redirectOutput(const CommandLine& line) {
     return ok;
 }
 
-// Everything after /C, as one line again.
-std::string commandText(int argc, char** argv, int first) {
-    std::string text;
-    for (int i = first; i < argc; ++i) {
-        if (!text.empty()) text += ' ';
-        text += argv[i];
-    }
-    return text;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || (std::strcmp(argv[1], "/C") != 0 && std::strcmp(argv[1], "/c") != 0))
-        return fail(syntaxError, "usage: pakpost-command /C command line");
+    std::vector<std::string> given(argv + 1, argv + argc);
+    std::optional<std::string> command =
+        afterSwitch(wholeCommandTail(given, std::getenv(platform::commandLineVariable)));
+    if (!command) return fail(syntaxError, "usage: pakpost-command /C command line");
     platform::initDrives();
     platform::initEnvironment(argc, argv, environ);
 
-    CommandLine line = parseCommandLine(commandText(argc, argv, 2));
+    CommandLine line = parseCommandLine(*command);
     if (!line.valid) return fail(syntaxError, "Syntax error");
     if (line.words.empty()) return 0;
     DosResult<std::string> program = findProgram(line.words[0]);
     if (!program.ok()) {
         bool denied = program.error == DosError::accessDenied;
-        return fail(denied ? accessDenied : notFound, denied ? "Access denied" : "Bad command or file name");
+        return fail(denied ? accessDenied : notFound,
+                    denied ? "Access denied" : "Bad command or file name");
     }
     if (!redirectOutput(line)) return fail(syntaxError, "File creation error");
 
     std::vector<std::string> args{program.value};
-    for (std::size_t i = 1; i < line.words.size(); ++i) args.push_back(hostArgument(line.words[i]));
+    for (std::size_t i = 1; i < line.words.size(); ++i)
+        args.push_back(hostArgument(line.words[i]));
     std::vector<char*> argvOut;
-    for (auto& a : args) argvOut.push_back(a.data());
+    for (auto& a : args)
+        argvOut.push_back(a.data());
     argvOut.push_back(nullptr);
     execv(program.value.c_str(), argvOut.data());
     int error = errno;
-    return fail(error == ENOENT ? notFound : error == ENOEXEC ? badFormat : accessDenied, "Cannot run the program");
+    return fail(error == ENOENT    ? notFound
+                : error == ENOEXEC ? badFormat
+                                   : accessDenied,
+                "Cannot run the program");
 }

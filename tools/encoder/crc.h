@@ -27,6 +27,36 @@ constexpr std::uint16_t crcStep(std::uint16_t crc, unsigned char byte) {
     return static_cast<std::uint16_t>(crcTable[crc >> 8] ^ (((crc & 0xFFu) << 8) | byte));
 }
 
+// The step is linear: a run over a text is the run over its first piece carried on with zero
+// bytes, XOR the run over the rest started at 0. A jump table carries a register over n zero
+// bytes at once, so pieces of a line can be run side by side and joined.
+struct CrcJump {
+    std::array<std::uint16_t, 256> high; // by the register's high byte
+    std::array<std::uint16_t, 256> low;  // by its low byte
+};
+
+constexpr std::uint16_t crcOverZeros(std::uint16_t crc, unsigned count) {
+    for (unsigned i = 0; i < count; ++i)
+        crc = crcStep(crc, 0);
+    return crc;
+}
+
+constexpr CrcJump makeCrcJump(unsigned count) {
+    CrcJump jump{};
+    for (unsigned n = 0; n < 256; ++n) {
+        jump.high[n] = crcOverZeros(static_cast<std::uint16_t>(n << 8), count);
+        jump.low[n] = crcOverZeros(static_cast<std::uint16_t>(n), count);
+    }
+    return jump;
+}
+
+constexpr std::uint16_t crcJump(const CrcJump& jump, std::uint16_t crc) {
+    return static_cast<std::uint16_t>(jump.high[crc >> 8] ^ jump.low[crc & 0xFFu]);
+}
+
+inline constexpr CrcJump crcJump32 = makeCrcJump(32);
+inline constexpr CrcJump crcJump64 = makeCrcJump(64);
+
 // Steps the register from 0 through the text, first character first.
 std::uint16_t crcForward(std::string_view text);
 

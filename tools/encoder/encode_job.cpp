@@ -45,22 +45,42 @@ int openSource(const std::string& path, SourceFile& source) {
     return exitOk;
 }
 
-bool reportPlanError(PlanError error, const std::string& path) {
-    if (error == PlanError::emptyFile)
-        complain("'" + path + "' is empty; there is nothing to encode");
-    if (error == PlanError::tooManyParts)
-        complain("'" + path + "' would need more than 255 parts; give a larger -sb");
-    return error != PlanError::none;
+// The refusals of a plan, in the words and statuses of the encoder users know.
+int reportPlanError(const PlanResult& planned, const Options& options) {
+    switch (planned.error) {
+    case PlanError::none: return exitOk;
+    case PlanError::emptyFile:
+        std::printf("Sorry. Can't encode files with zero filelength!\n");
+        return exitEmptyFile;
+    case PlanError::noRoom:
+        std::printf("Can't encode part 1 of %lld... You're pulling my leg!\n",
+                    static_cast<long long>(planned.refusedParts));
+        std::fflush(stdout); // the reason follows the refusal, wherever the two streams go
+        complain("-sb " + std::to_string(options.partSize.value_or(0)) +
+                 " leaves no room for a line of data beside a part's start and stop lines;"
+                 " give -sb 213 or more");
+        return exitFailed;
+    case PlanError::tooManyParts:
+        std::printf("Not more than 255 parts allowed.\nChoose different blocksize. Break.\n");
+        return exitTooManyParts;
+    }
+    return exitFailed;
 }
 
-// With the source in the current directory a part could carry its very name (data.p01);
-// writing that part would empty the source before the rest of it is read.
-bool partsClashWithSource(const JobFacts& job, const struct stat& source) {
+// Every part name is checked before the first is written, so a refusal leaves no part. A
+// symbolic link would send a part to wherever it points. With the source in the current
+// directory a part could carry its very name (data.p01); writing that part would empty the
+// source before the rest of it is read.
+bool partNamesRefused(const JobFacts& job, const struct stat& source) {
     for (unsigned part = 1; part <= job.plan.parts; ++part) {
         struct stat target {};
         const std::string name = partFileName(job.names, part, job.plan.parts);
-        if (::stat(name.c_str(), &target) == 0 && target.st_dev == source.st_dev &&
-            target.st_ino == source.st_ino) {
+        if (::lstat(name.c_str(), &target) != 0) continue;
+        if (S_ISLNK(target.st_mode)) {
+            complain("part '" + name + "' is a symbolic link; no part is written through one");
+            return true;
+        }
+        if (target.st_dev == source.st_dev && target.st_ino == source.st_ino) {
             complain("part '" + name + "' would overwrite the source file; run elsewhere");
             return true;
         }
@@ -86,10 +106,19 @@ bool writeParts(const JobFacts& job, int fd, std::vector<std::string>& written) 
             return false;
         }
         renderPart(job, part, std::span(bytes.data(), length), text);
-        // Listed before writing, so a half-written part is removed with the others.
-        written.push_back(partFileName(job.names, part, job.plan.parts));
-        if (!writeWholeFile(written.back(), text)) {
-            complain("cannot write '" + written.back() + "': " + std::strerror(errno));
+        const std::string name = partFileName(job.names, part, job.plan.parts);
+        const int partFd = createPartFile(name);
+        if (partFd < 0) {
+            // ELOOP: a symbolic link appeared there since the names were checked.
+            complain(
+                "cannot write '" + name + "': " +
+                (errno == ELOOP ? std::string("it is a symbolic link") : std::strerror(errno)));
+            return false;
+        }
+        // Listed once it is ours, so a half-written part is removed with the others.
+        written.push_back(name);
+        if (!writeAndClose(partFd, text)) {
+            complain("cannot write '" + name + "': " + std::strerror(errno));
             return false;
         }
     }
@@ -120,11 +149,11 @@ int runEncoder(const Options& options) {
 
     const PlanResult planned =
         planParts(static_cast<std::uint64_t>(source.info.st_size), options.partSize);
-    if (reportPlanError(planned.error, options.file)) return exitFailed;
+    if (const int status = reportPlanError(planned, options); status != exitOk) return status;
 
     const JobFacts job = makeJobFacts(std::string(baseName(options.file)), planned.plan,
                                       dosTimeOf(source.info.st_mtime), options.terminator);
-    if (partsClashWithSource(job, source.info)) return exitFailed;
+    if (partNamesRefused(job, source.info)) return exitFailed;
 
     std::vector<std::string> written;
     if (!writeParts(job, source.fd, written)) {

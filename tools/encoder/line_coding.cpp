@@ -12,13 +12,15 @@ constexpr std::size_t groupBytes = 31; // 248 bits: eight 31-bit values
 constexpr unsigned valueBits = 31;
 constexpr std::uint64_t valueMask = (std::uint64_t{1} << valueBits) - 1;
 
-// Four digits, least significant first; 216^4 exceeds 2^31, so every value fits.
+// Four digits, least significant first; 216^4 exceeds 2^31, so every value fits. Each digit
+// divides the value itself rather than the one before, so the four do not wait on each other.
 char* putValue(std::uint32_t value, char* out) {
-    for (int digit = 0; digit < 4; ++digit) {
-        *out++ = codeChar(value % codeBase);
-        value /= codeBase;
-    }
-    return out;
+    constexpr std::uint32_t base2 = codeBase * codeBase;
+    out[0] = codeChar(value % codeBase);
+    out[1] = codeChar(value / codeBase % codeBase);
+    out[2] = codeChar(value / base2 % codeBase);
+    out[3] = codeChar(value / (base2 * codeBase));
+    return out + 4;
 }
 
 // Reads the group as one big-endian number and emits its 31-bit slices, highest first.
@@ -37,6 +39,29 @@ char* putGroup(const std::uint8_t* group, char* out) {
     return out;
 }
 
+std::uint16_t step(std::uint16_t crc, char c) {
+    return crcStep(crc, static_cast<unsigned char>(c));
+}
+
+struct CodeChecks {
+    std::uint16_t forward;  // over the 64 code characters, first to last
+    std::uint16_t backward; // over the same, last to first, from 0
+};
+
+// Both checks of a line are long chains of table steps; run as four independent 32-character
+// pieces they overlap in the processor, and the jumps join them.
+CodeChecks codeChecks(const char* code) {
+    std::uint16_t forwardHead = 0, forwardTail = 0, backwardHead = 0, backwardTail = 0;
+    for (int i = 0; i < 32; ++i) {
+        forwardHead = step(forwardHead, code[i]);
+        forwardTail = step(forwardTail, code[32 + i]);
+        backwardHead = step(backwardHead, code[63 - i]);
+        backwardTail = step(backwardTail, code[31 - i]);
+    }
+    return {static_cast<std::uint16_t>(crcJump(crcJump32, forwardHead) ^ forwardTail),
+            static_cast<std::uint16_t>(crcJump(crcJump32, backwardHead) ^ backwardTail)};
+}
+
 } // namespace
 
 void encodeCodeLine(std::span<const std::uint8_t, lineBytes> bytes, unsigned lineNumber,
@@ -44,14 +69,18 @@ void encodeCodeLine(std::span<const std::uint8_t, lineBytes> bytes, unsigned lin
     char* cursor = putGroup(bytes.data(), out.data());
     cursor = putGroup(bytes.data() + groupBytes, cursor);
 
-    const std::uint16_t crc = crcForward(std::string_view(out.data(), 64));
+    const CodeChecks checks = codeChecks(out.data());
     // The line number rides along in the check so lines cannot be swapped unnoticed.
-    std::uint32_t check = ((lineNumber & 0x1FFu) << 14) | (crc & 0x3FFFu);
+    std::uint32_t check = ((lineNumber & 0x1FFu) << 14) | (checks.forward & 0x3FFFu);
     for (int digit = 0; digit < 3; ++digit) {
         *cursor++ = codeChar(check % codeBase);
         check /= codeBase;
     }
-    sealLine(out);
+    // What sealLine computes, with the 64 code characters' part already known.
+    const std::uint16_t checkPart = step(step(step(0, out[66]), out[65]), out[64]);
+    const unsigned seal = (crcJump(crcJump64, checkPart) ^ checks.backward) & 0x7FFFu;
+    out[67] = codeChar(seal % codeBase);
+    out[68] = codeChar(seal / codeBase);
 }
 
 void encodeHeaderLine(std::string_view text, char markerEnd, LineBuffer out) {

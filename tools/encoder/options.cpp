@@ -33,8 +33,10 @@ OptionsResult parseOptions(int argc, const char* const* argv) {
         } else if (arg == "-t" && hasValue) {
             result.options.terminator = argv[++i];
         } else if (arg == "-sb" && hasValue) {
-            if (!parseSize(argv[++i], result.options.partSize))
+            std::uint64_t size = 0;
+            if (!parseSize(argv[++i], size))
                 return {{}, "-sb wants a number of bytes, not '" + std::string(argv[i]) + "'"};
+            result.options.partSize = size;
         } else if (arg == "-t" || arg == "-sb") {
             return {{}, std::string(arg) + " wants a value"};
         } else if (arg.size() > 1 && arg[0] == '-') {

@@ -9,7 +9,7 @@ namespace pakpost::encoder {
 // The command line: 7plus FILE [-y] [-t STRING] [-sb BYTES], options in any order.
 struct Options {
     std::string file;
-    std::uint64_t partSize = 0; // 0: no -sb given
+    std::optional<std::uint64_t> partSize; // -sb
     std::optional<std::string> terminator;
 };
 

@@ -8,22 +8,36 @@ namespace pakpost::encoder {
 namespace {
 
 constexpr std::uint64_t partFileLine = 71; // a code line with room for line ends on the way
-constexpr std::uint64_t headerLines = 2;   // start and stop line of each part
+constexpr std::int64_t headerLines = 2;    // start and stop line of each part
 
 std::uint64_t linesFor(std::uint64_t bytes) { return (bytes + lineBytes - 1) / lineBytes; }
 
-std::uint64_t bytesPerPart(std::uint64_t fileSize, std::uint64_t sizeOption) {
-    const std::uint64_t lines = sizeOption / partFileLine;
-    std::uint64_t bytes = lines > headerLines ? (lines - headerLines) * lineBytes : 0;
+// Input bytes a part of sizeOption bytes holds: whole code lines after the start and stop
+// lines. Negative when the option cannot even hold those two.
+std::int64_t bytesForOption(std::uint64_t sizeOption) {
+    const auto lines = static_cast<std::int64_t>(sizeOption / partFileLine);
+    return (lines - headerLines) * static_cast<std::int64_t>(lineBytes);
+}
+
+std::uint64_t bytesPerPart(std::uint64_t fileSize, std::uint64_t optionBytes) {
+    std::uint64_t bytes = optionBytes;
     if (bytes == 0 || bytes > fileSize) bytes = fileSize;
     return std::min<std::uint64_t>(bytes, maxPartLines * lineBytes);
 }
 
+// The part count as the size rule gives it for a negative part size: the division truncates
+// toward zero, as the refusal's figure does.
+std::int64_t refusedPartCount(std::uint64_t fileSize, std::int64_t bytes) {
+    return (static_cast<std::int64_t>(fileSize) + bytes - 1) / bytes;
+}
+
 } // namespace
 
-PlanResult planParts(std::uint64_t fileSize, std::uint64_t sizeOption) {
+PlanResult planParts(std::uint64_t fileSize, std::optional<std::uint64_t> sizeOption) {
     if (fileSize == 0) return {{}, PlanError::emptyFile};
-    const std::uint64_t bytes = bytesPerPart(fileSize, sizeOption);
+    const std::int64_t optionBytes = sizeOption ? bytesForOption(*sizeOption) : 0;
+    if (optionBytes < 0) return {{}, PlanError::noRoom, refusedPartCount(fileSize, optionBytes)};
+    const std::uint64_t bytes = bytesPerPart(fileSize, static_cast<std::uint64_t>(optionBytes));
     const std::uint64_t parts = (fileSize + bytes - 1) / bytes;
     if (parts > maxParts) return {{}, PlanError::tooManyParts};
     PartPlan plan;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace pakpost::encoder {
 
@@ -15,16 +16,21 @@ struct PartPlan {
     std::uint32_t parts = 0;
 };
 
-enum class PlanError { none, emptyFile, tooManyParts };
+// noRoom: the part size leaves less than nothing for code lines once the start and stop
+// lines are counted (-sb below 142, -sb 0 included).
+enum class PlanError { none, emptyFile, noRoom, tooManyParts };
 
 struct PlanResult {
     PartPlan plan;
     PlanError error = PlanError::none;
+    // With noRoom: the part count the size rule gives for the negative part size, which is
+    // what the refusal names (e.g. -805 for 100,000 bytes at -sb 50).
+    std::int64_t refusedParts = 0;
 };
 
-// sizeOption is the -sb value, the most bytes a part file should hold; 0 means no limit
-// beyond the largest part the format allows.
-PlanResult planParts(std::uint64_t fileSize, std::uint64_t sizeOption);
+// sizeOption is the -sb value, the most bytes a part file should hold; without it a part
+// holds as much as the format allows.
+PlanResult planParts(std::uint64_t fileSize, std::optional<std::uint64_t> sizeOption);
 
 // Offset of part (1-based) in the source file, and the bytes it encodes.
 std::uint64_t partOffset(const PartPlan& plan, unsigned part);

@@ -11,7 +11,11 @@ namespace pakpost::encoder {
 // Reads exactly size bytes unless the file ends first; returns the count read, or -1.
 long long readFully(int fd, std::uint8_t* data, std::size_t size);
 
-// Writes the text to a new or emptied file; false with errno set when that fails.
-bool writeWholeFile(const std::string& path, const std::string& text);
+// Opens a new or emptied file for writing, never through a symbolic link (fails with ELOOP);
+// the descriptor, or -1 with errno set.
+int createPartFile(const std::string& path);
+
+// Writes all of text to fd and closes it; false with errno set when either fails.
+bool writeAndClose(int fd, const std::string& text);
 
 } // namespace pakpost::encoder

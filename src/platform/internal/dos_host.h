@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,11 +22,27 @@ inline char asciiUpper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A
 inline char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 inline bool isAsciiLetter(char c) { return asciiUpper(c) >= 'A' && asciiUpper(c) <= 'Z'; }
 inline bool isDotEntry(std::string_view name) { return name == "." || name == ".."; }
+// An environment entry "NAME=value" of the given upper-case name, compared as DOS does.
+inline bool entryNamed(std::string_view entry, std::string_view upperName) {
+    std::size_t eq = entry.find('=');
+    if (eq == std::string_view::npos || eq != upperName.size()) return false;
+    for (std::size_t i = 0; i < eq; ++i)
+        if (asciiUpper(entry[i]) != upperName[i]) return false;
+    return true;
+}
 
 // ---- the one table from errno to DOS error codes ---------------------------------
 // ENOENT means "file not found" for the last name of a path; callers that know a
 // directory on the way is missing pass inPath and get pathNotFound instead.
 DosError dosErrorFromErrno(int errnoValue, bool inPath = false);
+
+// ---- the running program and our command processor -----------------------------------
+std::string runningProgramFile();        // host path of the running program, "" if unknown
+std::string runningProgramDirectory();
+// The host directory of our command processor for a program in programDir: programDir
+// itself when it holds one (a build tree), else ../libexec/pakpost beside it when that
+// does (an installation), else programDir.
+std::string commandProcessorHome(const std::string& programDir);
 
 // ---- drives ------------------------------------------------------------------------
 struct DriveState {
@@ -64,22 +81,29 @@ DosResult<HostDir> resolveDirectory(const SplitPath& path, bool includeName);
 // What a lookup may accept: any entry, only a directory, or a program run by its
 // stem (a regular executable file without an extension).
 enum class Want : std::uint8_t { any, directory, program };
-// The host name of the entry in dir that the lookup rules find for the given name:
-// the host name itself, then ignoring letter case, then equal DOS names. Within a
-// rule the first in byte order of host names wins, except that among equal DOS names
-// one on a path the layer has shown (rememberPlace) comes first. Nothing when no
-// entry is found.
-std::optional<std::string> findHostEntry(const HostDir& dir, std::string_view name, Want want);
+// The host name of the entry in dir that the lookup rules find for the given name.
+// A name in DOS form (as the layer shows names) first finds the entry on a path the
+// layer has shown (rememberPlace): the one that goes on longest with the components
+// that follow (in DOS form), among equals the newest. Then the host name itself, then
+// ignoring letter case, then equal DOS names, each the first in byte order of host
+// names. Nothing when no entry is found.
+std::optional<std::string> findHostEntry(const HostDir& dir, std::string_view name, Want want,
+                                         std::span<const std::string> following = {});
 // As findHostEntry, and a program name ending in .EXE, .COM or .BAT that finds nothing
 // finds the program installed under its bare stem. aliased tells that this happened.
 std::optional<std::string> findHostEntryOrProgram(const HostDir& dir, std::string_view name,
-                                                  bool* aliased = nullptr);
+                                                  bool* aliased = nullptr,
+                                                  std::span<const std::string> following = {});
+// Whether a name reads as the layer shows names: its own DOS name.
+bool inDosForm(std::string_view name);
 // Paths shown in DOS form (current directories, full paths), newest first, a few dozen.
 void rememberPlace(char drive, const std::vector<std::string>& parts);
-// The host name that continues a remembered path (or the drive's current directory)
-// from dirParts with an entry of the given DOS name.
-std::optional<std::string> rememberedNext(char drive, const std::vector<std::string>& dirParts,
-                                          std::string_view dosName);
+// The host names that continue a remembered path (or the drive's current directory)
+// from dirParts with an entry of the given DOS name, best first: the longest agreement
+// with the following components (DOS names), among equals the newest place.
+std::vector<std::string> rememberedNext(char drive, const std::vector<std::string>& dirParts,
+                                        std::string_view dosName,
+                                        std::span<const std::string> following = {});
 // The remembered places as the text of the setting PAKPOST_PLACES, newest first, each
 // its drive letter, the byte length of its host path below the drive's root, ':' and
 // that path ("C24:home/ham/projects-2024"); EXEC hands it to the child, whose layer
@@ -112,17 +136,28 @@ enum class KeptKind : std::uint8_t { unknown, absent, file, directory };
 KeptKind keptKindOf(const DirListing* listing, std::string_view name);
 // The entries of a listing with the given DOS name, in byte order.
 std::vector<std::string> namesakes(const DirListing& listing, std::string_view dosName);
+// Which entry of its DOS name each entry is (0 for the first in byte order), by position.
+std::vector<std::uint16_t> namesakeNumbers(const DirListing& listing);
 // After each create and delete of an entry by the layer, which found its host path by a
 // lookup in the directory just before: a kept listing of the directory takes the entry
 // as it now is, there as a file, gone, or as a look at it finds it.
 enum class EntryNow : std::uint8_t { unknown, file, gone };
 void directoryChanged(const std::string& hostPath, EntryNow now);
+// Unlinks a host entry and tells a kept listing of its directory.
+DosError removeHostEntry(const std::string& hostPath);
 // After a child program has run: it may have changed any directory.
 void forgetKeptListings();
 
 // The DOS device a path names ("NUL", "EMMXXXX0"), whatever directory precedes it.
 enum class DosDevice : std::uint8_t { none, nul, ems };
 DosDevice deviceOf(std::string_view path);
+// The device a path means: NUL only where no host entry answers to the path.
+DosDevice deviceAt(std::string_view path);
+
+// ---- handles -------------------------------------------------------------------------
+// A host file descriptor as a DOS handle; one beyond the 16-bit range is closed again
+// (too many open files), a failed open (-1) gives the DOS error of errno.
+DosResult<std::uint16_t> handleOfDescriptor(int fd);
 
 // ---- attributes of a host entry -----------------------------------------------------
 std::uint8_t attributesOf(const std::string& hostPath, const struct stat& st);

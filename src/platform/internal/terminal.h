@@ -24,8 +24,10 @@ void reclaimTerminal();
 [[gnu::weak]] void runExitChainForSignal();
 
 // ---- inside the layer --------------------------------------------------------------
-bool inputIsTerminal();             // standard input is a tty
-bool outputIsTerminal();            // standard output is a tty
+// A tty counts as a terminal only when TERM names one that can draw (set, and not
+// "dumb"); otherwise the program behaves as it does with a file or a pipe.
+bool inputIsTerminal();             // standard input is such a terminal
+bool outputIsTerminal();            // standard output is such a terminal
 // The size of the terminal on standard output; 0 where it is not known.
 struct TerminalSize {
     int rows = 0, columns = 0;

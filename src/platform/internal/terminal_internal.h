@@ -21,9 +21,15 @@ std::string drawingLeaveSequence(bool belowOutput);
 void setLeaveSequence(const std::string& bytes);
 // The size of the terminal changed: taken anew at the next drawing.
 void noteTerminalResized();
+// When the terminal was smaller than the screen: a line that says so, with the size
+// needed; empty otherwise. Written once, when the terminal is given back at the end.
+std::string smallTerminalNotice();
 
 void startTranscript();
 void finishTranscript();   // the rows that hold text, once at the end
+// Before a line is read from a person at a terminal that cannot draw: the rows not yet
+// printed and the prompt on the cursor's row, so that the question is seen.
+void transcriptShowPrompt();
 
 // The mouse driver is there when mouse reporting is on.
 void setMousePresent(bool present);

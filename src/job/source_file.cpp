@@ -1,0 +1,34 @@
+#include "job/source_file.h"
+
+#include "job/path_field.h"
+#include "job/report.h"
+#include "job/text_utils.h"
+#include "platform/dos_files.h"
+
+namespace {
+
+struct KindError {
+    platform::FileKind kind;
+    const char* message;
+};
+
+// A pattern or a directory is no file, as a name that finds nothing is none.
+constexpr KindError kindErrors[] = {
+    {platform::FileKind::missing, "\xFE ERROR : file ddoesn't exist"},
+    {platform::FileKind::directory, "\xFE ERROR : file ddoesn't exist"},
+    {platform::FileKind::special, "\xFE ERROR : not a regular file (FIFO, socket or device)"},
+    {platform::FileKind::unreadable, "\xFE ERROR : file can't be read (no permission)"},
+};
+
+} // namespace
+
+std::string checkedSourceFile(std::string_view name) {
+    if (!pathFits(name)) refuseLongPath("file name");
+    platform::FileKind kind =
+        hasWildcards(name) ? platform::FileKind::missing : platform::fileKind(name);
+    for (const KindError& e : kindErrors)
+        if (e.kind == kind) raiseError(e.message);
+    std::string full = upperCase(platform::fullPath(name));
+    if (!pathFits(full)) refuseLongPath("file name");
+    return full;
+}

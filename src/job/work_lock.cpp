@@ -1,0 +1,61 @@
+#include "job/work_lock.h"
+
+#include <string>
+
+#include "job/report.h"
+#include "platform/dos_files.h"
+#include "platform/exit.h"
+#include "platform/own_files.h"
+
+namespace {
+
+struct WorkLock {
+    bool installed = false;
+    bool held = false;
+    std::uint16_t handle = 0;
+    std::string path; // the exact place, whichever directory is current at the end
+    platform::ExitProcedure savedExitProc = nullptr;
+};
+
+WorkLock& workLock() {
+    static WorkLock lock;
+    return lock;
+}
+
+void releaseAtExit() {
+    platform::exitProc() = workLock().savedExitProc;
+    workLock().installed = false;
+    releaseWorkDirectory();
+}
+
+} // namespace
+
+void installWorkDirectoryLock() {
+    WorkLock& lock = workLock();
+    if (lock.installed) return;
+    lock.installed = true;
+    lock.savedExitProc = platform::exitProc();
+    platform::exitProc() = releaseAtExit;
+}
+
+void lockWorkDirectory() {
+    installWorkDirectoryLock();
+    DosResult<std::uint16_t> handle = platform::lockOwnFile(lockFileName);
+    if (handle.error == DosError::lockViolation)
+        raiseError("\xFE ERROR : tmp disk/dir in use by another PAKPOST job");
+    if (!handle.ok())
+        raiseError("\xFE ERROR : can't lock tmp disk/dir[" + platform::fullPath(lockFileName) +
+                   "]");
+    WorkLock& lock = workLock();
+    lock.handle = handle.value;
+    lock.held = true;
+    DosResult<std::string> host = platform::hostPathOf(lockFileName);
+    lock.path = host.ok() ? platform::dosPathOfHost(host.value) : platform::fullPath(lockFileName);
+}
+
+void releaseWorkDirectory() {
+    WorkLock& lock = workLock();
+    if (!lock.held) return;
+    lock.held = false;
+    platform::removeOwnFile(lock.handle, lock.path);
+}

@@ -1,0 +1,25 @@
+// Whether two paths lead to one file: by device and inode, so that no spelling of a
+// name (case, 8.3 form, links) hides it. A directory is no file here.
+#include <sys/stat.h>
+
+#include "platform/dos_files.h"
+#include "platform/file_facts.h"
+
+namespace platform {
+namespace {
+
+bool statOf(std::string_view path, struct stat& st) {
+    DosResult<std::string> host = hostPathOf(path);
+    return host.ok() && stat(host.value.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+} // namespace
+
+bool sameFile(std::string_view first, std::string_view second) {
+    struct stat a {
+    }, b{};
+    if (!statOf(first, a) || !statOf(second, b)) return false;
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+} // namespace platform

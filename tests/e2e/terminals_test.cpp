@@ -1,0 +1,165 @@
+// Interactive jobs on terminals that are not the usual one: one that cannot draw, one
+// whose locale is not UTF-8, and one smaller than the screen.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "platform/pty_session.h"
+#include "support/run_program.h"
+#include "support/temp_dir.h"
+#include "support/tmux.h"
+
+namespace {
+
+struct Scene {
+    TempDir root;
+    std::filesystem::path start = root / "start";
+    std::filesystem::path config = root / "config";
+    std::filesystem::path work = root / "work";
+    std::filesystem::path status = root / "status";
+
+    Scene() {
+        for (auto& d : {start, config, work, status})
+            std::filesystem::create_directories(d);
+        writeFile(start / "FILE.ZIP", std::string(12000, 'z'));
+        writeFile(config / "PAKPOST.CFG", std::string(PAKPOST_BUILD_DIR) +
+                                              "\r\nMYCALL\r\nUSERS\r\nHOMBBS\r\n5000\r\nB\r\n"
+                                              "PAKPOST.OUT\r\n%N %P/%A\r\n" +
+                                              work.string() + "\r\n");
+    }
+    std::vector<std::string> environment() const {
+        return {"PAKPOST=" + config.string(), "PAKPOST_DELAY_SCALE=0"};
+    }
+    std::string command(const std::string& before = "") const {
+        return before + " PAKPOST=" + shellQuote(config.string()) + " PAKPOST_DELAY_SCALE=0 " +
+               shellQuote(buildPath("pakpost"));
+    }
+    bool uploadMade() const {
+        return readFile(start / "PAKPOST.OUT").find("FILE.ZIP 1/3\r\n") != std::string::npos;
+    }
+};
+
+bool pureAscii(const std::string& text) {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+// Without TERM, or with TERM=dumb, nothing is drawn: each question is printed before it is
+// read, the answers are lines, and not one escape sequence is written.
+TEST(TerminalThatCannotDraw, AsksLineByLineWithoutAnEscapeSequence) {
+    for (const char* term : {"TERM=dumb", "TERM"}) { // "TERM" alone unsets it
+        SCOPED_TRACE(term);
+        Scene scene;
+        std::vector<std::string> env = scene.environment();
+        env.push_back(term);
+        PtySession pty(buildPath("pakpost"), {}, env, scene.start.string());
+        ASSERT_TRUE(pty.waitFor("File name [")) << pty.output;
+        pty.type("FILE.ZIP\r");
+        ASSERT_TRUE(pty.waitFor("Destination callname")) << pty.output;
+        for (int i = 0; i < 6; ++i)
+            pty.type("\r");
+        int status = pty.finish(20000);
+        ASSERT_TRUE(WIFEXITED(status)) << pty.output;
+        EXPECT_EQ(WEXITSTATUS(status), 0) << pty.output;
+        EXPECT_EQ(pty.output.find('\x1b'), std::string::npos) << pty.output;
+        EXPECT_NE(pty.output.find("\u25A0 Creating : "), std::string::npos) << pty.output;
+        EXPECT_TRUE(scene.uploadMade());
+    }
+}
+
+TEST(TerminalThatCannotDraw, ShowsTheQuestionsInTmux) {
+    if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+    Scene scene;
+    // The program starts once the terminal's output is being recorded.
+    // (tmux names the terminal of its panes itself: TERM is set on the command line.)
+    TmuxTerminal t(scene.start.string(), "sleep 0.5; " + scene.command("TERM=dumb"), scene.status);
+    std::filesystem::path raw = scene.status / "raw.txt";
+    t.recordOutput(raw);
+    ASSERT_TRUE(t.waitFor("File name [")) << t.screen();
+    t.type("FILE.ZIP");
+    t.keys("Enter");
+    ASSERT_TRUE(t.waitFor("Destination callname")) << t.screen();
+    for (int i = 0; i < 6; ++i)
+        t.keys("Enter");
+    EXPECT_EQ(t.waitForExit(), 0) << t.screen();
+    EXPECT_TRUE(scene.uploadMade());
+    std::string written = readFile(raw);
+    EXPECT_NE(written.find("File name ["), std::string::npos) << written;
+    EXPECT_EQ(written.find('\x1b'), std::string::npos) << written;
+}
+
+// In the C locale the screen is ASCII: the boxes and blocks as + - | = #.
+TEST(LocaleNotUtf8, TheScreenAndTheTranscriptArePlainAscii) {
+    if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+    Scene scene;
+    TmuxTerminal t(scene.start.string(), scene.command("LC_ALL=C"), scene.status);
+    ASSERT_TRUE(t.waitFor("File name [<-+ = File Select Menu ]")) << t.screen();
+    EXPECT_TRUE(pureAscii(t.screen())) << t.screen();
+    t.keys("Enter"); // the file selector, framed
+    ASSERT_TRUE(t.waitFor("FILE.ZIP")) << t.screen();
+    EXPECT_TRUE(pureAscii(t.screen())) << t.screen();
+    t.keys("Right");
+    t.keys("Enter");
+    ASSERT_TRUE(t.waitFor("Destination callname")) << t.screen();
+    for (int i = 0; i < 6; ++i)
+        t.keys("Enter");
+    EXPECT_EQ(t.waitForExit(), 0) << t.screen();
+    EXPECT_TRUE(t.waitFor("+=====")) << t.screen(); // the end screen's box
+    EXPECT_TRUE(pureAscii(t.screen())) << t.screen();
+
+    ProgramSpec spec;
+    spec.program = buildPath("pakpost");
+    spec.args = {"FILE.ZIP"};
+    spec.directory = scene.start.string();
+    spec.env = scene.environment();
+    spec.env.push_back("LC_ALL=C");
+    ProgramRun batch = runProgram(spec);
+    EXPECT_EQ(batch.exitCode, 0) << batch.output;
+    EXPECT_NE(batch.output.find("\n# Batch run active...\n"), std::string::npos) << batch.output;
+    EXPECT_TRUE(pureAscii(batch.output)) << batch.output;
+}
+
+// A terminal with fewer rows than the screen: the view follows the cursor, so the refused
+// split size and the newest report lines can be read; at the end it says what it needs.
+TEST(SmallTerminal, TheViewFollowsTheCursorAndTheSizeNeededIsNamed) {
+    if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+    for (int rows : {24, 20}) {
+        SCOPED_TRACE(rows);
+        Scene scene;
+        TmuxTerminal t(scene.start.string(), scene.command(), scene.status, "xterm-256color", rows);
+        ASSERT_TRUE(t.waitFor("File name [")) << t.screen();
+        t.type("FILE.ZIP");
+        t.keys("Enter");
+        for (int i = 0; i < 5; ++i)
+            t.keys("Enter");
+        ASSERT_TRUE(t.waitFor("Split size (bytes)")) << t.screen();
+        t.type("499");
+        t.keys("Enter");
+        EXPECT_TRUE(t.waitFor("\u25A0 ERROR : waarde buiten bereik")) << t.screen();
+        t.type("5000");
+        t.keys("Enter");
+        EXPECT_EQ(t.waitForExit(), 0) << t.screen();
+        std::string screen = t.screen();
+        EXPECT_NE(screen.find("\u25A0 Creating : "), std::string::npos) << screen;
+        EXPECT_NE(screen.find("PAKPOST needs a terminal of at least 80 x 25; this one is 80 x " +
+                              std::to_string(rows)),
+                  std::string::npos)
+            << screen;
+        EXPECT_TRUE(scene.uploadMade());
+    }
+}
+
+// The notice is for small terminals only.
+TEST(SmallTerminal, AFullSizedOneHearsNothing) {
+    if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+    Scene scene;
+    TmuxTerminal t(scene.start.string(), scene.command() + " FILE.ZIP", scene.status);
+    EXPECT_EQ(t.waitForExit(), 0) << t.screen();
+    EXPECT_EQ(t.screen().find("PAKPOST needs"), std::string::npos) << t.screen();
+}
+
+} // namespace

@@ -1,0 +1,146 @@
+#include "connection.h"
+
+#include <fcntl.h>
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+
+namespace pakpost::send {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Far more than any answer; a BBS that sends more without ever deciding a step is not
+// following the dialogue.
+constexpr std::size_t mostReceived = 1 << 20;
+
+int msLeft(Clock::time_point deadline) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    return left.count() < 0 ? 0 : int(left.count());
+}
+
+// Reads what is there; false on a read error. A closed side sets `closed`.
+bool readSome(Link& link) {
+    char buffer[4096];
+    const ssize_t n = recv(link.fd, buffer, sizeof buffer, 0);
+    if (n == 0) {
+        link.closed = true;
+        return true;
+    }
+    if (n < 0) return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
+    link.received += readTelnet(link.telnet, std::string_view(buffer, std::size_t(n)));
+    return true;
+}
+
+std::string waitConnected(int fd, int timeoutMs) {
+    pollfd p{fd, POLLOUT, 0};
+    const int ready = poll(&p, 1, timeoutMs);
+    if (ready == 0) return "no connection within the time allowed";
+    if (ready < 0) return std::strerror(errno);
+    int error = 0;
+    socklen_t size = sizeof error;
+    getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size);
+    return error == 0 ? std::string() : std::strerror(error);
+}
+
+std::string tryAddress(Link& link, const addrinfo& a) {
+    const int fd = socket(a.ai_family, a.ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a.ai_protocol);
+    if (fd < 0) return std::strerror(errno);
+    std::string error;
+    if (connect(fd, a.ai_addr, a.ai_addrlen) != 0)
+        error = errno == EINPROGRESS ? waitConnected(fd, link.timeoutMs) : std::strerror(errno);
+    if (!error.empty()) {
+        close(fd);
+        return error;
+    }
+    link.fd = fd;
+    return {};
+}
+
+} // namespace
+
+std::string connectLink(Link& link, const std::string& host, int port) {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    const std::string service = std::to_string(port);
+    if (int rc = getaddrinfo(host.c_str(), service.c_str(), &hints, &found); rc != 0)
+        return host + ": " + gai_strerror(rc);
+    std::string error = "no address";
+    for (addrinfo* a = found; a; a = a->ai_next)
+        if ((error = tryAddress(link, *a)).empty()) break;
+    freeaddrinfo(found);
+    return error.empty() ? error : host + " port " + service + ": " + error;
+}
+
+void closeLink(Link& link) {
+    if (link.fd >= 0) close(link.fd);
+    link.fd = -1;
+}
+
+bool pollIncoming(Link& link) {
+    pollfd p{link.fd, POLLIN, 0};
+    while (!link.closed && poll(&p, 1, 0) > 0)
+        if (!readSome(link)) return false;
+    return true;
+}
+
+std::string sendLine(Link& link, std::string_view line) {
+    const std::string bytes = telnetLine(line);
+    std::size_t sent = 0;
+    while (sent < bytes.size()) {
+        if (link.closed) return "the BBS closed the connection";
+        // Reading while we write, so a BBS that talks back can never block us both.
+        pollfd p{link.fd, POLLIN | POLLOUT, 0};
+        const int ready = poll(&p, 1, link.timeoutMs);
+        if (ready == 0) return "the BBS took nothing in for too long";
+        if (ready < 0 && errno != EINTR) return std::strerror(errno);
+        if (ready < 0) continue;
+        if ((p.revents & POLLIN) && !readSome(link)) return std::strerror(errno);
+        if (p.revents & (POLLERR | POLLHUP)) return "the connection was lost";
+        if (!(p.revents & POLLOUT)) continue;
+        const ssize_t n = ::send(link.fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (n < 0 && errno != EAGAIN && errno != EINTR) return std::strerror(errno);
+        if (n > 0) sent += std::size_t(n);
+    }
+    return {};
+}
+
+Answer waitAnswer(Link& link, Stage stage, std::string& error) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(link.timeoutMs);
+    for (;;) {
+        const Answer answer = classifyAnswer(stage, link.received);
+        if (answer.reply != Reply::waiting) return answer;
+        if (link.closed) {
+            error = "the BBS closed the connection";
+            return answer;
+        }
+        if (link.received.size() > mostReceived) {
+            error = "the BBS sent a megabyte without the answer wanted";
+            return answer;
+        }
+        pollfd p{link.fd, POLLIN, 0};
+        const int ready = poll(&p, 1, msLeft(deadline));
+        if (ready == 0) {
+            error = "no answer from the BBS within " + std::to_string(link.timeoutMs / 1000) + " s";
+            return answer;
+        }
+        if (ready < 0 && errno != EINTR) {
+            error = std::strerror(errno);
+            return answer;
+        }
+        if (ready > 0 && !readSome(link)) {
+            error = std::strerror(errno);
+            return answer;
+        }
+    }
+}
+
+} // namespace pakpost::send
