@@ -59,9 +59,10 @@ void showReadingMessage(const SelectorSession& s) {
                            "Reading files");
 }
 
-} // namespace
-
-void readPass(SelectorSession& s, std::string_view pattern, std::uint8_t attrMask) {
+// One pass through the facts of dir that readDirectory's passes share: the directory
+// pass looks only at what may be a directory, the file pass takes what it looked at.
+void readPassOf(SelectorSession& s, std::string_view pattern, std::uint8_t attrMask,
+                platform::DirectoryFacts& facts) {
     if (!roomFor(2)) {
         s.lowMemory = true;
         return;
@@ -70,8 +71,10 @@ void readPass(SelectorSession& s, std::string_view pattern, std::uint8_t attrMas
     std::string path = s.dir.str();
     path += pattern;
     platform::SearchRec rec;
+    platform::SearchFor what = attrMask == directoryPassMask ? platform::SearchFor::directories
+                                                             : platform::SearchFor::matches;
     // A find error (no match, no such path) ends the pass without a message.
-    if (platform::findFirst(path, attrMask, rec) != DosError::none) return;
+    if (platform::findFirst(path, attrMask, rec, facts, what) != DosError::none) return;
     addEntry(s, rec, attrMask);
     while (!s.lowMemory) {
         if (!roomFor(1)) {
@@ -83,6 +86,13 @@ void readPass(SelectorSession& s, std::string_view pattern, std::uint8_t attrMas
     }
 }
 
+} // namespace
+
+void readPass(SelectorSession& s, std::string_view pattern, std::uint8_t attrMask) {
+    platform::DirectoryFacts facts;
+    readPassOf(s, pattern, attrMask, facts);
+}
+
 void readDirectory(SelectorSession& s) {
     s.list.count = 0;
     s.list.dirCount = 0;
@@ -90,10 +100,11 @@ void readDirectory(SelectorSession& s) {
     const FileSelectorOptions& o = selectorOptions();
     std::uint8_t a = o.attrMask & 0x37; // the volume-label bit is never searched
     bool listDirectories = (o.showDirectories || o.selectDirectories) && (a & 0x10);
+    platform::DirectoryFacts facts;
     if (listDirectories) {
         // All subdirectories, whatever the pattern says.
-        readPass(s, "*.*", directoryPassMask);
+        readPassOf(s, "*.*", directoryPassMask, facts);
         if (a == 0x10) return;
     }
-    readPass(s, s.pattern.view(), std::uint8_t(a & 0x2F));
+    readPassOf(s, s.pattern.view(), std::uint8_t(a & 0x2F), facts);
 }
