@@ -74,7 +74,8 @@ fuzz:
 # the same run.
 BENCHES := bench/job/upload_assembly_bench bench/e2e/batch_job_bench \
            bench/swapexec/swapexec_bench bench/selector/selector_bench \
-           bench/encoder/encoder_bench bench/platform/platform_drawing_bench \
+           bench/encoder/encoder_bench bench/encoder/encoder_process_bench \
+           bench/platform/platform_drawing_bench \
            bench/screen/screen_bench
 bench:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
