@@ -2,6 +2,7 @@
 # make test   builds and runs every test, normally and with ASan + UBSan (build-asan/)
 # make run    builds the program and starts it on the example in a scratch folder demo/
 # make clean  removes the build folders and demo/
+# make bench  builds the benchmarks (Google Benchmark) and runs each; not part of make test
 # make fuzz   builds the libFuzzer targets with clang (build-fuzz/) and runs each a short while
 # make lint   runs clang-tidy (.clang-tidy) over src/platform with build/compile_commands.json
 # make install   builds and installs under PREFIX (/usr/local), below DESTDIR when one is given
@@ -18,7 +19,7 @@ MAKEFLAGS  += --no-print-directory
 export ASAN_OPTIONS  ?= halt_on_error=1:abort_on_error=0:detect_leaks=1
 export UBSAN_OPTIONS ?= halt_on_error=1:print_stacktrace=1
 
-.PHONY: all build test test-normal test-asan run clean fuzz lint install package
+.PHONY: all build test test-normal test-asan run clean fuzz bench lint install package
 
 all: build
 
@@ -68,6 +69,21 @@ fuzz:
 	  mkdir -p $(FUZZ_BUILD)/corpus/$$t && \
 	  $(FUZZ_BUILD)/fuzz/fuzz_$$t -max_total_time=$(FUZZ_TIME) -print_final_stats=1 \
 	    -artifact_prefix=$(FUZZ_BUILD)/$$t- $(FUZZ_BUILD)/corpus/$$t fuzz/corpus/$$t || exit 1; \
+	done
+
+# Each benchmark prints its figures; the ratios are measured against their baselines in
+# the same run.
+BENCHES := bench/job/upload_assembly_bench bench/e2e/batch_job_bench \
+           bench/swapexec/swapexec_bench bench/selector/selector_bench \
+           bench/encoder/encoder_bench bench/encoder/encoder_process_bench \
+           bench/platform/platform_drawing_bench \
+           bench/screen/screen_bench
+bench:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j$(JOBS)
+	for b in $(BENCHES); do \
+	  test -x $(BUILD)/$$b || { echo "$$b missing: is Google Benchmark installed?"; exit 1; }; \
+	  echo "== $$b"; $(BUILD)/$$b || exit 1; \
 	done
 
 # clang-tidy over the platform layer, a few files to each of JOBS runs; not part of test.

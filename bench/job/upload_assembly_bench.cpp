@@ -3,6 +3,7 @@
 // memory of the process after merging small parts and after merging large ones.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -131,21 +132,31 @@ void BM_PeakMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_PeakMemory)->Arg(500)->Arg(36000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Each repetition times both once; the ratio is that of the medians.
 void BM_AssemblyAgainstPlainCopy(benchmark::State& state) {
     setUp();
     Workbench bench(std::size_t(state.range(0)));
-    double assembly = 0, copy = 0;
+    std::vector<double> assembly, copy;
     for (auto _ : state) {
         double seconds = secondsOf(&Workbench::assemble, bench);
         state.SetIterationTime(seconds);
-        assembly += seconds;
-        copy += secondsOf(&Workbench::plainCopy, bench);
+        assembly.push_back(seconds);
+        copy.push_back(secondsOf(&Workbench::plainCopy, bench));
     }
     state.SetBytesProcessed(std::int64_t(state.iterations()) * partCount * state.range(0));
-    state.counters["plain_copy_ms"] = copy * 1000 / double(state.iterations());
-    state.counters["ratio"] = assembly / copy;
+    state.counters["plain_copy_ms"] = median(copy) * 1000;
+    state.counters["ratio"] = median(assembly) / median(copy);
 }
-BENCHMARK(BM_AssemblyAgainstPlainCopy)->Arg(36000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AssemblyAgainstPlainCopy)
+    ->Arg(36000)
+    ->Iterations(9)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

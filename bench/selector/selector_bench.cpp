@@ -86,20 +86,25 @@ void readAll(SelectorPage& s) {
     readDirectory(SelectorGeometry{}, s);
 }
 
-void setRatios(benchmark::State& state, double seconds) {
-    double perRun = seconds / double(state.iterations());
+double median(std::vector<double> runs) {
+    std::sort(runs.begin(), runs.end());
+    return runs[runs.size() / 2];
+}
+
+void setRatios(benchmark::State& state, const std::vector<double>& runs) {
+    double perRun = median(runs);
     state.counters["x_ls_f"] = perRun / lsPlainSeconds;
     state.counters["x_ls"] = perRun / lsSortedSeconds;
 }
 
 void BM_ReadDirectory(benchmark::State& state) {
     SelectorPage s;
-    double seconds = 0;
+    std::vector<double> runs;
     std::uint32_t before = platform::heapMemAvail();
     for (auto _ : state) {
         Clock::time_point start = Clock::now();
         readAll(s);
-        seconds += std::chrono::duration<double>(Clock::now() - start).count();
+        runs.push_back(std::chrono::duration<double>(Clock::now() - start).count());
         benchmark::DoNotOptimize(s.list.count);
     }
     state.counters["entries"] = s.list.count;
@@ -110,7 +115,7 @@ void BM_ReadDirectory(benchmark::State& state) {
     state.counters["entries_in_640k"] =
         double(640 * 1024 - platform::residentBytes - platform::dataSegmentBytes) /
         (double(before - platform::heapMemAvail()) / s.list.count);
-    setRatios(state, seconds);
+    setRatios(state, runs);
     freeList(s.list);
 }
 BENCHMARK(BM_ReadDirectory)->Unit(benchmark::kMillisecond);
@@ -119,7 +124,7 @@ BENCHMARK(BM_ReadDirectory)->Unit(benchmark::kMillisecond);
 void BM_ReadAndSort(benchmark::State& state) {
     SortKey key = SortKey(state.range(0));
     SelectorPage s;
-    double seconds = 0;
+    std::vector<double> runs;
     double sortSeconds = 0;
     for (auto _ : state) {
         Clock::time_point start = Clock::now();
@@ -127,13 +132,13 @@ void BM_ReadAndSort(benchmark::State& state) {
         Clock::time_point read = Clock::now();
         sortList(s.list, key);
         Clock::time_point end = Clock::now();
-        seconds += std::chrono::duration<double>(end - start).count();
+        runs.push_back(std::chrono::duration<double>(end - start).count());
         sortSeconds += std::chrono::duration<double>(end - read).count();
     }
     static const char* keyNames[] = {"", "dos", "name", "ext", "size", "time"};
     state.SetLabel(keyNames[key]);
     state.counters["sort_ms"] = 1000 * sortSeconds / double(state.iterations());
-    setRatios(state, seconds);
+    setRatios(state, runs);
     freeList(s.list);
 }
 BENCHMARK(BM_ReadAndSort)->DenseRange(1, 5)->Unit(benchmark::kMillisecond);

@@ -3,10 +3,12 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/dos_files.h"
 #include "platform/exec.h"
@@ -27,20 +29,24 @@ double secondsPerRun[3] = {0, 0, 0};
 void fillImage() {
     std::uint32_t used = std::uint32_t(platform::heapTop() - platform::imageStart());
     auto* p = static_cast<std::uint8_t*>(platform::heapAllocate(imageBytes - used - 16));
-    for (std::uint32_t i = 0; i < imageBytes - used - 16; ++i) p[i] = std::uint8_t(i * 2654435761u >> 24);
+    for (std::uint32_t i = 0; i < imageBytes - used - 16; ++i)
+        p[i] = std::uint8_t(i * 2654435761u >> 24);
 }
 
-// The framework calls each benchmark several times; the last call is the measured one.
-template <class Run>
-void timed(benchmark::State& state, Medium medium, Run run) {
-    auto start = std::chrono::steady_clock::now();
-    std::int64_t runs = 0;
+// The framework calls each benchmark several times; the last call is the measured one,
+// and its figure the median of its runs, so that a slow moment of a shared machine
+// does not count.
+template <class Run> void timed(benchmark::State& state, Medium medium, Run run) {
+    std::vector<double> runs;
     for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
         if (run() != 0) state.SkipWithError("the child did not run");
-        ++runs;
+        runs.push_back(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
-    std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    if (runs) secondsPerRun[medium] = took.count() / double(runs);
+    if (runs.empty()) return;
+    std::sort(runs.begin(), runs.end());
+    secondsPerRun[medium] = runs[runs.size() / 2];
 }
 
 void BM_RunWithoutSwapping(benchmark::State& state) {
@@ -50,7 +56,8 @@ void BM_RunWithoutSwapping(benchmark::State& state) {
 void swapped(benchmark::State& state, Medium medium) {
     installSwapExec();
     swapExec().emsAllowed = medium == ems;
-    if (!reserveSwapSpace(platform::heapTop(), "12345678.SWP") || swapExec().emsReserved != (medium == ems)) {
+    if (!reserveSwapSpace(platform::heapTop(), "12345678.SWP") ||
+        swapExec().emsReserved != (medium == ems)) {
         state.SkipWithError("no room reserved");
         return;
     }
@@ -73,7 +80,8 @@ BENCHMARK(BM_RunSwappedThroughFile)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
     platform::platformStart(argc, argv, environ);
     char dir[] = "/tmp/pakpost-bench-XXXXXX";
-    if (!mkdtemp(dir) || platform::changeDirectory(platform::dosPathOfHost(dir)) != DosError::none) return 1;
+    if (!mkdtemp(dir) || platform::changeDirectory(platform::dosPathOfHost(dir)) != DosError::none)
+        return 1;
     fillImage();
 
     benchmark::Initialize(&argc, argv);
@@ -82,10 +90,14 @@ int main(int argc, char** argv) {
     rmdir(dir);
 
     if (secondsPerRun[none] > 0) {
-        std::printf("\nOne run of %s with a %u KB image, against the same run without swapping:\n", child,
-                    imageBytes / 1024);
-        if (secondsPerRun[ems] > 0) std::printf("  through EMS:       %.2f times\n", secondsPerRun[ems] / secondsPerRun[none]);
-        if (secondsPerRun[file] > 0) std::printf("  through the file:  %.2f times\n", secondsPerRun[file] / secondsPerRun[none]);
+        std::printf("\nOne run of %s with a %u KB image, against the same run without swapping:\n",
+                    child, imageBytes / 1024);
+        if (secondsPerRun[ems] > 0)
+            std::printf("  through EMS:       %.2f times\n",
+                        secondsPerRun[ems] / secondsPerRun[none]);
+        if (secondsPerRun[file] > 0)
+            std::printf("  through the file:  %.2f times\n",
+                        secondsPerRun[file] / secondsPerRun[none]);
     }
     return 0;
 }

@@ -32,10 +32,12 @@ void openSpinner(const MergeRow& mergeRow) {
     platform::write("[ ]");
 }
 
-void turnSpinner(MergeRow& mergeRow) {
+void turnSpinner(MergeRow& mergeRow, int turns) {
+    if (turns <= 0) return;
+    int shown = (mergeRow.spinnerStep + turns - 1) % spinnerSteps;
     platform::gotoXY(spinnerColumn, mergeRow.row);
-    platform::write(std::string_view(&spinner[mergeRow.spinnerStep], 1));
-    mergeRow.spinnerStep = (mergeRow.spinnerStep + 1) % spinnerSteps;
+    platform::write(std::string_view(&spinner[shown], 1));
+    mergeRow.spinnerStep = (shown + 1) % spinnerSteps;
     platform::refreshScreenSometimes();
 }
 

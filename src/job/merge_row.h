@@ -16,7 +16,7 @@ MergeRow rememberMergeRow();
 void showMerging(MergeRow& mergeRow, std::string_view partFileName);
 // "[ ]" at columns 30 to 32.
 void openSpinner(const MergeRow& mergeRow);
-// The next spinner character at column 31.
-void turnSpinner(MergeRow& mergeRow);
+// The spinner turned on by `turns` characters; the last of them shows at column 31.
+void turnSpinner(MergeRow& mergeRow, int turns = 1);
 // Clears the row and moves to the next line.
 void closeMergeRow(const MergeRow& mergeRow);

@@ -1,11 +1,8 @@
 #include "job/part_copy.h"
 
-#include <string>
-
 #include "job/dos_check.h"
 #include "job/report.h"
 #include "job/text_utils.h"
-#include "job/upload_output.h"
 #include "platform/dos_files.h"
 
 void openPartFile(platform::TextFile& part, std::string_view partFileName) {
@@ -13,11 +10,11 @@ void openPartFile(platform::TextFile& part, std::string_view partFileName) {
 }
 
 void copyPartLines(platform::TextFile& part, platform::TextFile& upload, MergeRow* mergeRow) {
-    std::string line;
-    while (!platform::textEof(part)) {
-        stopOnDosError(platform::textReadLine(part, line, 255), "copyPartLines");
-        writeUploadLine(upload, line);
-        if (mergeRow) turnSpinner(*mergeRow);
+    for (;;) {
+        platform::CopiedLines copied = platform::textCopyLines(part, upload, 255);
+        if (mergeRow && copied.lines != 0) turnSpinner(*mergeRow, int(copied.lines));
+        stopOnDosError(copied.writeError, "writeUploadLine");
+        if (copied.sourceDone) break;
     }
     // A read that failed ends the file early; it is still a failed read.
     stopOnDosError(part.error, "copyPartLines");

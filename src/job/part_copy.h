@@ -9,7 +9,8 @@
 
 void openPartFile(platform::TextFile& part, std::string_view partFileName);
 // Every line of the part file, up to 255 characters each, with CR LF whatever line ends
-// the part file has. With a merging row, its spinner turns after each line.
+// the part file has. With a merging row, its spinner turns once for each line, shown
+// after each buffer of them.
 void copyPartLines(platform::TextFile& part, platform::TextFile& upload, MergeRow* mergeRow);
 void closePartFile(platform::TextFile& part);
 // Deletes the part file when a search finds it; gives 0 then, or the search's DOS error.

@@ -83,6 +83,8 @@ struct SearchRec {
     std::string directory;
     std::size_t next = 0;
     std::uint8_t mask = 0;
+    struct DirectoryFacts* facts = nullptr; // a directory read once: its entries to report
+    std::vector<std::uint32_t> factsAt;
 };
 // Searches with DOS rules: ordinary files always match; hidden, system and directory
 // entries only when their bit is in the mask; a mask of the volume bit alone finds
@@ -94,6 +96,34 @@ struct SearchRec {
 // directory or drive.
 DosError findFirst(std::string_view pathWithPattern, std::uint8_t attrMask, SearchRec& rec);
 DosError findNext(SearchRec& rec);
+// One directory read once for several searches in a row (the file selector's passes):
+// listed once, and each entry looked at once, by the first search that needs to.
+struct DirectoryFacts {
+    struct Entry {
+        std::string name;          // host name
+        std::string dosName;
+        std::uint16_t namesake = 0;
+        std::uint8_t type = 0;     // the kind the directory tells (a d_type), 0 unknown
+        bool lookedAt = false;
+        bool there = false;        // when looked at: it still was
+        std::uint8_t attr = 0;
+        std::uint32_t time = 0;
+        std::int32_t size = 0;
+    };
+    std::string directory;         // its host path, "" until read
+    std::vector<Entry> entries;    // "." and ".." (but in a root), then byte order
+};
+// What a search of a directory read once is for: what it matches, or its subdirectories.
+// The latter passes over the entries that the directory tells are no directories
+// without looking at them; it reports the others as findFirst would, files among them,
+// and ends with noMoreFiles where it passed over all there was.
+enum class SearchFor : std::uint8_t { matches, directories };
+// As findFirst, for a pattern with wildcards through the facts kept of its directory
+// (read when they are of another one), every matching entry looked at here at once;
+// a plain name is searched as findFirst searches it. findNext goes on; the facts must
+// outlive the search.
+DosError findFirst(std::string_view pathWithPattern, std::uint8_t attrMask, SearchRec& rec,
+                   DirectoryFacts& facts, SearchFor what);
 // The program has shown an entry that a search reported: from now on the DOS path made
 // of its directory and name leads to that very entry (the namesake the search gave),
 // here and in child programs, whatever other entries share its DOS name.

@@ -72,6 +72,7 @@ DosResult<std::uint16_t> createFile(std::string_view path, std::uint8_t attr) {
     if (!host.ok()) return {0, host.error};
     DosResult<std::uint16_t> handle =
         handleOfDescriptor(open(host.value.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    directoryChanged(host.value, handle.ok() ? EntryNow::file : EntryNow::unknown);
     if (!handle.ok()) return handle;
     // The new handle may still write, as with DOS, even when the file is read-only.
     if (attr & attrReadOnly) {
@@ -142,8 +143,14 @@ DosError deleteFile(std::string_view path) {
     if (isOpenableDevice(deviceAt(path))) return DosError::accessDenied;
     DosResult<std::string> host = hostPathOf(path);
     if (!host.ok()) return host.error;
-    if (unlink(host.value.c_str()) != 0) return dosErrorFromErrno(errno);
-    return DosError::none;
+    return removeHostEntry(host.value);
+}
+
+DosError removeHostEntry(const std::string& hostPath) {
+    int failed = unlink(hostPath.c_str());
+    int error = errno;
+    directoryChanged(hostPath, failed == 0 ? EntryNow::gone : EntryNow::unknown);
+    return failed == 0 ? DosError::none : dosErrorFromErrno(error);
 }
 
 } // namespace platform

@@ -19,7 +19,17 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-bool accepts(const std::string& hostPath, std::string_view hostName, Want want) {
+bool accepts(const std::string& hostPath, std::string_view hostName, Want want,
+             const DirListing* listing = nullptr) {
+    // What a kept listing of the directory already tells needs no look at the entry.
+    switch (keptKindOf(listing, hostName)) {
+    case KeptKind::absent: return false;
+    case KeptKind::file:
+        if (want != Want::program) return want == Want::any;
+        break;
+    case KeptKind::directory: return want != Want::program;
+    case KeptKind::unknown: break;
+    }
     struct stat st {};
     if (stat(hostPath.c_str(), &st) != 0) return false;
     switch (want) {
@@ -65,22 +75,24 @@ std::optional<std::string> findHostEntry(const HostDir& dir, std::string_view na
     if (name.empty() || name == "." || name == ".." || name.find('/') != std::string_view::npos)
         return std::nullopt;
     const std::string& hostDir = dir.hostPath;
+    const DirListing* listing = listingKeptFor(hostDir);
     // A text the layer gave out leads back to the entry it was made from, even past an
     // entry that has the name exactly; this needs no listing of the directory.
     if (inDosForm(name))
         for (const std::string& entry : rememberedNext(dir.drive, dir.parts, name, following))
-            if (accepts(joinHost(hostDir, entry), entry, want)) return entry;
-    if (accepts(joinHost(hostDir, name), name, want)) return std::string(name);
-    std::optional<std::vector<std::string>> names = listHostDirectory(hostDir);
-    if (!names) return std::nullopt;
+            if (accepts(joinHost(hostDir, entry), entry, want, listing)) return entry;
+    if (accepts(joinHost(hostDir, name), name, want, listing)) return std::string(name);
+    if (!listing) listing = keptListing(hostDir);
+    if (!listing) return std::nullopt;
     const std::string dosName = dosNameOf(name);
+    // Every entry the rules below can take has the name's DOS name.
+    const std::vector<std::string> names = namesakes(*listing, dosName);
     std::optional<std::string> byDosName;
     // The list is in byte order, so the first acceptable entry of a rule is its winner.
-    for (const std::string& entry : *names) {
+    for (const std::string& entry : names) {
         if (sameIgnoringCase(entry, name)) {
-            if (accepts(joinHost(hostDir, entry), entry, want)) return entry;
-        } else if (!byDosName && dosNameOf(entry) == dosName &&
-                   accepts(joinHost(hostDir, entry), entry, want)) {
+            if (accepts(joinHost(hostDir, entry), entry, want, listing)) return entry;
+        } else if (!byDosName && accepts(joinHost(hostDir, entry), entry, want, listing)) {
             byDosName = entry;
         }
     }

@@ -105,18 +105,14 @@ DosError rememberEntry(std::string_view dosPath, std::uint16_t namesake) {
     SplitPath split = splitDosPath(dosPath, currentDrive());
     DosResult<HostDir> dir = resolveDirectory(split, false);
     if (!dir.ok()) return dir.error;
-    std::optional<std::vector<std::string>> names = listHostDirectory(dir.value.hostPath);
-    if (!names) return DosError::pathNotFound;
-    const std::string dosName = dosNameOf(split.name);
-    for (const std::string& name : *names) {
-        if (dosNameOf(name) != dosName) continue;
-        if (namesake-- != 0) continue;
-        std::vector<std::string> parts = dir.value.parts;
-        parts.push_back(name);
-        rememberPlace(dir.value.drive, parts);
-        return DosError::none;
-    }
-    return DosError::fileNotFound;
+    const DirListing* listing = keptListing(dir.value.hostPath);
+    if (!listing) return DosError::pathNotFound;
+    std::vector<std::string> names = namesakes(*listing, dosNameOf(split.name));
+    if (namesake >= names.size()) return DosError::fileNotFound;
+    std::vector<std::string> parts = dir.value.parts;
+    parts.push_back(names[namesake]);
+    rememberPlace(dir.value.drive, parts);
+    return DosError::none;
 }
 
 // A host name may hold any byte but '/' (and NUL), so no separator could tell where

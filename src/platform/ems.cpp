@@ -8,6 +8,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <vector>
@@ -159,6 +160,57 @@ std::uint8_t emsMapPage(std::uint16_t handle, std::uint8_t physicalPage, std::ui
     if (ems.mapsBeforeFailure > 0) --ems.mapsBeforeFailure;
     Mapping m = logicalPage == unmapped ? Mapping{} : Mapping{handle, logicalPage};
     return place(physicalPage, m) ? ok : softwareFault;
+}
+
+namespace {
+
+enum class Direction : bool { toPages, fromPages };
+
+// Moves bytes between conventional memory and the pages of a handle from its first
+// logical page on, one run of pages that lie together in the memfd at a time.
+std::uint8_t movePages(std::uint16_t handle, std::uint8_t* memory, std::uint32_t bytes,
+                       Direction direction) {
+    Handle* h = handleOf(handle);
+    if (!h) return badHandle;
+    std::size_t pages = (std::size_t(bytes) + emsPageBytes - 1) / emsPageBytes;
+    if (pages > h->pages.size()) return logicalOutOfRange;
+    for (std::size_t first = 0; first < pages;) {
+        std::size_t last = first + 1;
+        while (last < pages && h->pages[last] == h->pages[last - 1] + 1)
+            ++last;
+        // A page that the tests say cannot be mapped is not moved, nor any after it.
+        bool fails = false;
+        if (ems.mapsBeforeFailure >= 0) {
+            std::size_t allowed = std::size_t(ems.mapsBeforeFailure);
+            fails = last - first > allowed;
+            if (fails) last = first + allowed;
+            ems.mapsBeforeFailure -= int(last - first);
+        }
+        std::size_t offset = first * emsPageBytes;
+        std::size_t count = std::min<std::size_t>(bytes - offset, (last - first) * emsPageBytes);
+        off_t at = off_t(h->pages[first]) * emsPageBytes;
+        for (std::size_t done = 0; done < count;) {
+            ssize_t n = direction == Direction::toPages
+                            ? pwrite(ems.fd, memory + offset + done, count - done, at + off_t(done))
+                            : pread(ems.fd, memory + offset + done, count - done, at + off_t(done));
+            if (n <= 0) return softwareFault;
+            done += std::size_t(n);
+        }
+        if (fails) return softwareFault;
+        first = last;
+    }
+    return ok;
+}
+
+} // namespace
+
+std::uint8_t emsMoveToPages(std::uint16_t handle, const void* from, std::uint32_t bytes) {
+    return movePages(handle, static_cast<std::uint8_t*>(const_cast<void*>(from)), bytes,
+                     Direction::toPages);
+}
+
+std::uint8_t emsMoveFromPages(std::uint16_t handle, void* to, std::uint32_t bytes) {
+    return movePages(handle, static_cast<std::uint8_t*>(to), bytes, Direction::fromPages);
 }
 
 std::uint8_t emsReleaseHandle(std::uint16_t handle) {

@@ -17,6 +17,11 @@ std::uint8_t* emsFrameAddress();            // the 64 KB window of four physical
 std::uint8_t emsAllocatePages(std::uint16_t pages, std::uint16_t& handle);   // 43h
 std::uint8_t emsMapPage(std::uint16_t handle, std::uint8_t physicalPage, std::uint16_t logicalPage); // 44h
 std::uint8_t emsReleaseHandle(std::uint16_t handle);                   // 45h
+// 57h, a move of `bytes` bytes between conventional memory and the pages of a handle from
+// its logical page 0 on; the page map stays as it is. Each page moved counts as one
+// mapping for emsFailMapsForTests; a failed page stops the move there.
+std::uint8_t emsMoveToPages(std::uint16_t handle, const void* from, std::uint32_t bytes);
+std::uint8_t emsMoveFromPages(std::uint16_t handle, void* to, std::uint32_t bytes);
 std::uint8_t emsSavePageMap(std::uint16_t handle);                     // 47h
 std::uint8_t emsRestorePageMap(std::uint16_t handle);                  // 48h
 

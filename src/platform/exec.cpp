@@ -133,6 +133,7 @@ std::uint16_t execProgram(std::string_view programPath, std::string_view command
         int wstatus = 0;
         while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
         }
+        forgetKeptListings();
         lastExitCode = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
         lastReturn = WIFEXITED(wstatus) ? ChildReturn{ChildEnd::normal, WEXITSTATUS(wstatus)}
                                         : ChildReturn{ChildEnd::interrupted, WTERMSIG(wstatus)};

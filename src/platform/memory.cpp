@@ -228,6 +228,16 @@ void discardPages(void* start, std::uint32_t bytes) {
     if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
 }
 
+void preparePages(void* start, std::uint32_t bytes) {
+#ifndef MADV_POPULATE_WRITE
+    constexpr int MADV_POPULATE_WRITE = 23;   // Linux 5.14; older kernels refuse it and fault as before
+#endif
+    auto pageBytes = std::uintptr_t(sysconf(_SC_PAGESIZE));
+    auto first = reinterpret_cast<std::uintptr_t>(start) / pageBytes * pageBytes;
+    auto last = reinterpret_cast<std::uintptr_t>(start) + bytes;
+    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+}
+
 std::uint16_t memoryBlockParagraphs() { return block.paragraphs; }
 
 DosError resizeMemoryBlock(std::uint16_t paragraphs) {

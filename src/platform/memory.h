@@ -44,6 +44,9 @@ std::uint8_t* heapTop();                          // just above the highest bloc
 // Gives the whole pages inside [start, start + bytes) back to the kernel; their bytes
 // read as zero afterwards until written again.
 void discardPages(void* start, std::uint32_t bytes);
+// Gives the pages of a range memory again at once, ahead of a copy that fills them: one
+// call instead of a fault on each page. Their contents are left as they are.
+void preparePages(void* start, std::uint32_t bytes);
 
 // The program's DOS memory block, in paragraphs of 16 bytes.
 std::uint16_t memoryBlockParagraphs();

@@ -67,8 +67,8 @@ DosError removeLeftover(const std::string& host) {
     DosError error = DosError::none;
     if (!takeLock(file.value))
         error = lockError();
-    else if (nameLeadsTo(file.value, host) && unlink(host.c_str()) != 0)
-        error = dosErrorFromErrno(errno);
+    else if (nameLeadsTo(file.value, host))
+        error = removeHostEntry(host);
     close(file.value);
     return error;
 }
@@ -77,6 +77,7 @@ DosError removeLeftover(const std::string& host) {
 DosResult<int> createExclusive(const std::string& host) {
     int fd = open(host.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return {-1, dosErrorFromErrno(errno)};
+    directoryChanged(host, EntryNow::file);
     // Someone who took it between the create and the lock made it theirs.
     if (!takeLock(fd) || !nameLeadsTo(fd, host)) {
         close(fd);
@@ -110,6 +111,7 @@ DosResult<std::uint16_t> lockOwnFile(std::string_view path) {
         DosResult<std::string> host = hostPathForCreate(path);
         if (!host.ok()) return {0, host.error};
         DosResult<int> file = openRegular(host.value, O_RDONLY | O_CREAT, 0644);
+        directoryChanged(host.value, file.ok() ? EntryNow::file : EntryNow::unknown);
         if (!file.ok()) return {0, file.error};
         if (!takeLock(file.value)) {
             DosError error = lockError();
@@ -128,7 +130,7 @@ DosError removeOwnFile(std::uint16_t handle, std::string_view path) {
     DosError error = DosError::none;
     if (host.ok() && nameLeadsTo(handle, host.value)) {
         storeHiddenSystem(handle, 0);
-        if (unlink(host.value.c_str()) != 0) error = dosErrorFromErrno(errno);
+        error = removeHostEntry(host.value);
     }
     DosError closed = closeFile(handle);
     return error != DosError::none ? error : closed;

@@ -39,6 +39,72 @@ int peek(TextFile& f) {
     return static_cast<unsigned char>(f.buffer[f.pos]);
 }
 
+// Refills the buffer of a file being read; false at its end or after a failed read,
+// from which on nothing counts as read.
+bool refill(TextFile& f) {
+    if (f.error != DosError::none) return false;
+    f.pos = f.len = 0;
+    DosResult<std::uint32_t> got = readFile(std::uint16_t(f.handle), f.buffer, sizeof f.buffer);
+    if (!got.ok()) f.error = got.error;
+    f.len = got.value;
+    return f.len != 0 && f.error == DosError::none;
+}
+
+// Where the line that starts at `from` ends within the buffer: at its CR, LF or
+// character 26, or at the end of what is buffered. The next CR and the next character
+// 26 are remembered, so that a buffer without any is searched for them once.
+struct LineEnds {
+    bool searched = false;
+    const char* cr = nullptr; // the end of the buffer when there is none
+    const char* mark = nullptr;
+};
+
+// The next CR or character 26 from `from` on, or the end of the buffer.
+const char* nextRareEnd(const TextFile& f, const char* from, LineEnds& ends) {
+    const char* end = f.buffer + f.len;
+    auto find = [&](char c) {
+        const void* at = std::memchr(from, c, std::size_t(end - from));
+        return at ? static_cast<const char*>(at) : end;
+    };
+    if (!ends.searched || ends.cr < from) ends.cr = find('\r');
+    if (!ends.searched || ends.mark < from) ends.mark = find(endOfFileMark);
+    ends.searched = true;
+    return std::min(ends.cr, ends.mark);
+}
+
+const char* lineEnd(const TextFile& f, const char* from, LineEnds& ends) {
+    const char* stop = nextRareEnd(f, from, ends);
+    const void* lf = std::memchr(from, '\n', std::size_t(stop - from));
+    return lf ? static_cast<const char*>(lf) : stop;
+}
+
+// The common lines, straight from one buffer into the other: each ends in LF before the
+// next CR or character 26, is no longer than maxLength, and leaves the upload buffer
+// short of full. Gives how many it copied.
+std::uint32_t copyPlainLines(TextFile& from, TextFile& to, std::size_t maxLength, LineEnds& ends) {
+    if (to.error != DosError::none) return 0;
+    const char* in = from.buffer + from.pos;
+    const char* stop = nextRareEnd(from, in, ends);
+    char* out = to.buffer + to.len;
+    const char* outEnd = to.buffer + sizeof to.buffer;
+    std::uint32_t lines = 0;
+    for (;;) {
+        const void* lf = std::memchr(in, '\n', std::size_t(stop - in));
+        if (!lf) break;
+        auto n = std::size_t(static_cast<const char*>(lf) - in);
+        if (n > maxLength || n + 2 >= std::size_t(outEnd - out)) break;
+        std::memcpy(out, in, n);
+        out[n] = '\r';
+        out[n + 1] = '\n';
+        out += n + 2;
+        in += n + 1;
+        ++lines;
+    }
+    from.pos = std::uint32_t(in - from.buffer);
+    to.len = std::uint32_t(out - to.buffer);
+    return lines;
+}
+
 // Cuts an existing file at the first end-of-file mark among its last 128 bytes and
 // leaves the handle where new text belongs.
 DosError seekAppendPoint(TextFile& f) {
@@ -101,6 +167,91 @@ DosError textReadLine(TextFile& f, std::string& line, std::size_t maxLength) {
         if (line.size() < maxLength) line += char(c);
     }
     return f.error;
+}
+
+// Line by line as textReadLine and textWriteLine, on the buffered bytes themselves: a
+// line that runs past the buffer is gathered in `carried` while the next one is read.
+CopiedLines textCopyLines(TextFile& from, TextFile& to, std::size_t maxLength) {
+    CopiedLines copied;
+    if (!openFor(from, false) || from.atEofMark || (from.pos == from.len && !refill(from))) {
+        copied.sourceDone = true;
+        return copied;
+    }
+    const bool writable = openFor(to, true);
+    std::string carried;
+    bool inLine = false; // part of the current line is in carried
+    LineEnds ends;
+    auto writeLine = [&](std::string_view text) {
+        if (inLine) {
+            if (carried.size() < maxLength)
+                carried.append(text.substr(0, maxLength - carried.size()));
+            text = carried;
+        } else {
+            text = text.substr(0, maxLength);
+        }
+        if (writable && to.error == DosError::none && to.len + text.size() + 2 < sizeof to.buffer) {
+            // Room to spare: the buffer does not fill, so nothing is written out yet.
+            char* at = to.buffer + to.len;
+            std::memcpy(at, text.data(), text.size());
+            at[text.size()] = '\r';
+            at[text.size() + 1] = '\n';
+            to.len += std::uint32_t(text.size() + 2);
+        } else {
+            copied.writeError = textWriteLine(to, text);
+        }
+        if (copied.writeError == DosError::none) ++copied.lines;
+        carried.clear();
+        inLine = false;
+        return copied.writeError == DosError::none;
+    };
+    while (from.pos < from.len) {
+        if (!inLine && writable) {
+            copied.lines += copyPlainLines(from, to, maxLength, ends);
+            if (from.pos == from.len) break;
+        }
+        const char* start = from.buffer + from.pos;
+        const char* end = lineEnd(from, start, ends);
+        std::string_view text(start, std::size_t(end - start));
+        if (end == from.buffer + from.len) {
+            // The line goes on in the next buffer, or ends the file.
+            if (carried.size() < maxLength)
+                carried.append(text.substr(0, maxLength - carried.size()));
+            inLine = true;
+            if (!refill(from)) {
+                copied.sourceDone = true;
+                if (from.error == DosError::none) writeLine({});
+                return copied;
+            }
+            ends = LineEnds{};
+            continue;
+        }
+        from.pos = std::uint32_t(end - from.buffer);
+        if (*end == endOfFileMark) {
+            from.atEofMark = true;
+            copied.sourceDone = true;
+            if (inLine || !text.empty()) writeLine(text);
+            return copied;
+        }
+        ++from.pos;
+        if (*end == '\r') {
+            if (from.pos == from.len) {
+                // Whether an LF follows is in the next buffer.
+                if (carried.size() < maxLength)
+                    carried.append(text.substr(0, maxLength - carried.size()));
+                inLine = true;
+                text = {};
+                if (!refill(from)) {
+                    copied.sourceDone = true;
+                    if (from.error == DosError::none) writeLine({});
+                    return copied;
+                }
+                ends = LineEnds{};
+            }
+            if (from.buffer[from.pos] == '\n') ++from.pos;
+        }
+        if (!writeLine(text)) return copied;
+    }
+    return copied;
 }
 
 DosError textWrite(TextFile& f, std::string_view text) {

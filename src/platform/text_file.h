@@ -28,6 +28,18 @@ DosError textAppend(TextFile& f, std::string_view path);
 bool textEof(TextFile& f);
 // Reads the next line; at most maxLength characters are kept, the rest of the line dropped.
 DosError textReadLine(TextFile& f, std::string& line, std::size_t maxLength = 255);
+// What one textCopyLines did: the lines it wrote whole, whether the source is done
+// (its end, a character 26, or a failed read, which its error tells), and the error of
+// a write that failed, which ends the copy at that line.
+struct CopiedLines {
+    std::uint32_t lines = 0;
+    bool sourceDone = false;
+    DosError writeError = DosError::none;
+};
+// Copies the next lines of `from` to `to` as textReadLine and textWriteLine one line at
+// a time would: what is buffered, and the line that runs into the next buffer. Call it
+// again until sourceDone or a writeError.
+CopiedLines textCopyLines(TextFile& from, TextFile& to, std::size_t maxLength = 255);
 DosError textWrite(TextFile& f, std::string_view text);
 DosError textWriteLine(TextFile& f, std::string_view text);  // text and CR LF
 // Writes out what is buffered; a write cut short gives DosError::diskWrite.

@@ -61,10 +61,10 @@ void showReadingMessage(const SelectorGeometry& g) {
                            "Reading files");
 }
 
-} // namespace
-
-void readPass(const SelectorGeometry& g, SelectorPage& s, std::string_view pattern,
-              std::uint8_t attrMask) {
+// One pass through the facts of dir that readDirectory's passes share: the directory
+// pass looks only at what may be a directory, the file pass takes what it looked at.
+void readPassOf(const SelectorGeometry& g, SelectorPage& s, std::string_view pattern,
+                std::uint8_t attrMask, platform::DirectoryFacts& facts) {
     if (!roomFor(2)) {
         s.lowMemory = true;
         return;
@@ -73,8 +73,10 @@ void readPass(const SelectorGeometry& g, SelectorPage& s, std::string_view patte
     std::string path = s.dir.str();
     path += pattern;
     platform::SearchRec rec;
+    platform::SearchFor what = attrMask == directoryPassMask ? platform::SearchFor::directories
+                                                             : platform::SearchFor::matches;
     // A find error (no match, no such path) ends the pass without a message.
-    if (platform::findFirst(path, attrMask, rec) != DosError::none) return;
+    if (platform::findFirst(path, attrMask, rec, facts, what) != DosError::none) return;
     addEntry(s, rec, attrMask);
     while (!s.lowMemory) {
         if (!roomFor(1)) {
@@ -86,6 +88,14 @@ void readPass(const SelectorGeometry& g, SelectorPage& s, std::string_view patte
     }
 }
 
+} // namespace
+
+void readPass(const SelectorGeometry& g, SelectorPage& s, std::string_view pattern,
+              std::uint8_t attrMask) {
+    platform::DirectoryFacts facts;
+    readPassOf(g, s, pattern, attrMask, facts);
+}
+
 void readDirectory(const SelectorGeometry& g, SelectorPage& s) {
     s.list.count = 0;
     s.list.dirCount = 0;
@@ -94,10 +104,11 @@ void readDirectory(const SelectorGeometry& g, SelectorPage& s) {
     std::uint8_t a = o.attrMask & searchedBits;
     bool listDirectories =
         (o.showDirectories || o.selectDirectories) && (a & platform::attrDirectory);
+    platform::DirectoryFacts facts;
     if (listDirectories) {
         // All subdirectories, whatever the pattern says.
-        readPass(g, s, "*.*", directoryPassMask);
+        readPassOf(g, s, "*.*", directoryPassMask, facts);
         if (a == directoryPassMask) return; // directories only
     }
-    readPass(g, s, s.pattern.view(), std::uint8_t(a & ~platform::attrDirectory));
+    readPassOf(g, s, s.pattern.view(), std::uint8_t(a & ~platform::attrDirectory), facts);
 }

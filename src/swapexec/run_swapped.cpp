@@ -40,22 +40,16 @@ bool moveThroughFile(SwapControlBlock& cb, Way way) {
     return true;
 }
 
-// Moves bytesLeft bytes of the image to or from the EMS pages, each logical page in
-// turn through physical page 0, with the handle's page map saved around it; false at
-// the first page that cannot be mapped.
+// Moves bytesLeft bytes of the image to or from the EMS pages in one move of the
+// driver, which leaves the page map as it was; false at the first page that cannot be
+// moved.
 bool moveThroughEms(SwapControlBlock& cb, Way way) {
-    platform::emsSavePageMap(cb.emsHandle);
-    std::uint8_t* frame = platform::emsFrameAddress();
     std::uint8_t* image = platform::imageStart();
-    for (std::uint16_t page = 0; cb.bytesLeft != 0; ++page) {
-        if (platform::emsMapPage(cb.emsHandle, 0, page) != 0) return false;
-        std::uint32_t n = nextCount(cb.bytesLeft, platform::emsPageBytes);
-        if (way == Way::out) std::memcpy(frame, image, n);
-        else std::memcpy(image, frame, n);
-        image += n;
-        cb.bytesLeft -= n;
-    }
-    platform::emsRestorePageMap(cb.emsHandle);
+    std::uint8_t status = way == Way::out
+                              ? platform::emsMoveToPages(cb.emsHandle, image, cb.bytesLeft)
+                              : platform::emsMoveFromPages(cb.emsHandle, image, cb.bytesLeft);
+    if (status != 0) return false;
+    cb.bytesLeft = 0;
     return true;
 }
 
@@ -75,6 +69,7 @@ bool swapOut(SwapControlBlock& cb, bool toEms) {
 
 // The image must come back: a medium that fails now ends the program at once.
 void swapIn(SwapControlBlock& cb) {
+    platform::preparePages(platform::imageStart(), cb.bytesLeft);
     if (cb.medium == 1) {
         if (!moveThroughEms(cb, Way::in)) platform::fatalExit(emsMapFailed);
     } else if (!moveThroughFile(cb, Way::in)) {

@@ -162,3 +162,59 @@ TEST_F(DosSearch, aProgramIsFoundUnderItsDosName) {
 }
 
 } // namespace
+
+namespace {
+
+// Every record a search gives, with all it reports.
+std::vector<std::string> records(SearchRec& rec, DosError first) {
+    std::vector<std::string> out;
+    for (DosError e = first; e == DosError::none; e = findNext(rec))
+        out.push_back(std::string(rec.name) + " " + std::to_string(rec.attr) + " " +
+                      std::to_string(rec.size) + " " + std::to_string(rec.time) + " #" +
+                      std::to_string(rec.namesake));
+    out.push_back(std::to_string(int(first)));
+    return out;
+}
+
+// The plain directories, as the selector's directory pass keeps them (where no file
+// is reported, nothing found may end the search).
+std::vector<std::string> directoriesOf(const std::vector<std::string>& all) {
+    std::vector<std::string> out;
+    for (const std::string& r : all)
+        if (r.find(" 16 ") != std::string::npos) out.push_back(r);
+    return out;
+}
+
+} // namespace
+
+// A directory read once reports, search after search, what find-first reports; a
+// search for directories finds them all (a link to one among them), however many
+// entries the directory holds.
+TEST_F(DosSearch, aDirectoryReadOnceReportsWhatFindFirstReports) {
+    makeDir("many/sub");
+    for (int i = 0; i < 2100; ++i)
+        make("many/entry-" + std::to_string(i) + ".txt", std::string(std::size_t(i % 7), 'x'));
+    symlink("sub", host("many/link-to-sub").c_str());
+    symlink("entry-1.txt", host("many/link-to-file").c_str());
+    struct Case {
+        const char* path;
+        std::uint8_t mask;
+    };
+    const Case passes[] = {
+        {"*.*", 0x10}, {"*.*", 0x21}, {"FILE.P??", 0x27}, {"*.*", 0x06}, {"README", 0x21},
+        {"MANY\\*.*", 0x10}, {"MANY\\ENTRY-1*.*", 0x21}, {"MANY\\*.*", 0x37},
+    };
+    DirectoryFacts facts;
+    for (SearchFor what : {SearchFor::directories, SearchFor::matches})
+        for (const Case& c : passes) {
+            SearchRec plain, kept;
+            std::vector<std::string> expected = records(plain, findFirst(c.path, c.mask, plain));
+            std::vector<std::string> got =
+                records(kept, findFirst(c.path, c.mask, kept, facts, what));
+            if (what == SearchFor::directories) {
+                EXPECT_EQ(directoriesOf(got), directoriesOf(expected)) << c.path;
+            } else {
+                EXPECT_EQ(got, expected) << c.path;
+            }
+        }
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -152,6 +153,58 @@ TEST_F(Ems, MappingsCanBeMadeToFail) {
     EXPECT_EQ(emsMapPage(h, 0, 1), 0x80);
     emsFailMapsForTests(-1);
     EXPECT_EQ(emsMapPage(h, 0, 1), 0);
+    EXPECT_EQ(emsReleaseHandle(h), 0);
+}
+
+// A move reaches the same bytes that mapping the pages shows, also for a handle whose
+// pages lie apart (those of a handle released in between); the page map stays.
+TEST_F(Ems, AMoveReachesTheBytesThatMappingShows) {
+    std::uint16_t first = allocate(2);
+    std::uint16_t between = allocate(1);
+    std::uint16_t second = allocate(1);
+    ASSERT_EQ(emsReleaseHandle(between), 0);
+    std::uint16_t h = allocate(3); // the page given back, then one after the others
+    ASSERT_EQ(emsReleaseHandle(first), 0);
+    ASSERT_EQ(emsMapPage(second, 1, 0), 0);
+    std::memset(emsFrameAddress() + emsPageBytes, 0x5A, emsPageBytes);
+
+    const std::uint32_t bytes = 2 * emsPageBytes + 100; // part of the last page
+    std::string out(bytes, '\0');
+    for (std::uint32_t i = 0; i < bytes; ++i)
+        out[i] = char(i * 7 + i / emsPageBytes);
+    ASSERT_EQ(emsMoveToPages(h, out.data(), bytes), 0);
+    for (std::uint16_t page = 0; page < 3; ++page) {
+        ASSERT_EQ(emsMapPage(h, 0, page), 0);
+        std::uint32_t n = std::min(emsPageBytes, bytes - page * emsPageBytes);
+        EXPECT_EQ(std::memcmp(emsFrameAddress(), out.data() + page * emsPageBytes, n), 0)
+            << "page " << page;
+    }
+    std::memset(emsFrameAddress(), 0xEE, 10); // logical page 2, through the frame
+    std::string back(bytes, '\0');
+    ASSERT_EQ(emsMoveFromPages(h, back.data(), bytes), 0);
+    EXPECT_EQ(back.substr(0, 2 * emsPageBytes), out.substr(0, 2 * emsPageBytes));
+    EXPECT_EQ(back.substr(2 * emsPageBytes, 10), std::string(10, '\xEE'));
+    EXPECT_EQ(emsFrameAddress()[emsPageBytes + 7], 0x5A) << "the map of physical page 1 changed";
+
+    std::string tooMuch(4 * emsPageBytes, 'x');
+    EXPECT_EQ(emsMoveToPages(h, tooMuch.data(), std::uint32_t(tooMuch.size())), 0x8A);
+    EXPECT_EQ(emsMoveToPages(0, out.data(), bytes), 0x83);
+    EXPECT_EQ(emsReleaseHandle(h), 0);
+    EXPECT_EQ(emsReleaseHandle(second), 0);
+}
+
+// Each page moved counts as a mapping: the failing page and those after it stay as they were.
+TEST_F(Ems, AMoveStopsAtThePageThatCannotBeMapped) {
+    std::uint16_t h = allocate(3);
+    std::string zeros(3 * emsPageBytes, '\0');
+    ASSERT_EQ(emsMoveToPages(h, zeros.data(), std::uint32_t(zeros.size())), 0);
+    std::string ones(3 * emsPageBytes, '\1');
+    emsFailMapsForTests(1);
+    EXPECT_EQ(emsMoveToPages(h, ones.data(), std::uint32_t(ones.size())), 0x80);
+    emsFailMapsForTests(-1);
+    std::string back(3 * emsPageBytes, 'x');
+    ASSERT_EQ(emsMoveFromPages(h, back.data(), std::uint32_t(back.size())), 0);
+    EXPECT_EQ(back, std::string(emsPageBytes, '\1') + std::string(2 * emsPageBytes, '\0'));
     EXPECT_EQ(emsReleaseHandle(h), 0);
 }
 

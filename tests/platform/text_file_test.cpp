@@ -130,6 +130,90 @@ TEST_F(TextFiles, aWriteCutShortIsDiskWriteError101) {
     EXPECT_EQ(textClose(f), DosError::diskWrite);
 }
 
+// The lines of a file copied one by one through textReadLine and textWriteLine: the
+// written bytes, the number of lines written and the first write error.
+struct Copy {
+    std::string bytes;
+    std::uint32_t lines = 0;
+    DosError error = DosError::none;
+    bool operator==(const Copy&) const = default;
+};
+
+Copy copyLineByLine(const std::string& in, const std::string& out, std::size_t maxLength) {
+    TextFile from, to;
+    Copy copy;
+    EXPECT_EQ(textReset(from, in), DosError::none);
+    EXPECT_EQ(textRewrite(to, out), DosError::none);
+    std::string line;
+    while (!textEof(from) && copy.error == DosError::none) {
+        EXPECT_EQ(textReadLine(from, line, maxLength), DosError::none);
+        copy.error = textWriteLine(to, line);
+        if (copy.error == DosError::none) ++copy.lines;
+    }
+    textClose(from);
+    textClose(to);
+    return copy;
+}
+
+Copy copyAtOnce(const std::string& in, const std::string& out, std::size_t maxLength) {
+    TextFile from, to;
+    Copy copy;
+    EXPECT_EQ(textReset(from, in), DosError::none);
+    EXPECT_EQ(textRewrite(to, out), DosError::none);
+    for (;;) {
+        CopiedLines copied = textCopyLines(from, to, maxLength);
+        copy.lines += copied.lines;
+        copy.error = copied.writeError;
+        if (copied.sourceDone || copied.writeError != DosError::none) break;
+    }
+    EXPECT_EQ(from.error, DosError::none);
+    textClose(from);
+    textClose(to);
+    return copy;
+}
+
+// Line ends, marks and long lines placed on and around the edges of the 4096-byte buffers.
+TEST_F(TextFiles, copyingLinesGivesWhatReadingAndWritingEachLineGives) {
+    std::vector<std::string> inputs = {"",
+                                       "\n",
+                                       "\r",
+                                       "\x1A",
+                                       "a",
+                                       "a\r\nb\rc\n\rd\n\ne\x1A"
+                                       "f\n",
+                                       std::string(600, 'x') + "\n" + std::string(255, 'y') + "\r" +
+                                           std::string(256, 'z')};
+    for (std::size_t edge : {4096u, 8192u})
+        for (std::size_t before = edge - 3; before <= edge + 1; ++before)
+            for (const char* tail :
+                 {"\r\nnext\n", "\rnext", "\n\rnext", "\x1Alost\n", "\r\x1A", "\r\r\n"})
+                inputs.push_back(std::string(before - 70, 'p') + "\n" + std::string(68, 'q') +
+                                 tail + std::string(300, 'r') + "\n");
+    for (const std::string& input : inputs)
+        for (std::size_t maxLength : {std::size_t(255), std::size_t(5)}) {
+            make("in.txt", input);
+            Copy expected = copyLineByLine("IN.TXT", "ONE.TXT", maxLength);
+            expected.bytes = readFile(host("ONE.TXT"));
+            Copy copied = copyAtOnce("IN.TXT", "ALL.TXT", maxLength);
+            copied.bytes = readFile(host("ALL.TXT"));
+            EXPECT_TRUE(copied == expected)
+                << printable(input) << " at " << maxLength << ": " << copied.lines << " lines, "
+                << expected.lines << " expected";
+        }
+}
+
+// A full disk stops the copy at the line whose write found it full, as line by line.
+TEST_F(TextFiles, aCopyOntoAFullDiskStopsAtTheLineThatDidNotFit) {
+    std::string input;
+    for (int i = 0; i < 300; ++i)
+        input += std::string(std::size_t(i % 97), 'L') + "\n";
+    make("in.txt", input);
+    Copy expected = copyLineByLine("IN.TXT", "/dev/full", 255);
+    Copy copied = copyAtOnce("IN.TXT", "/dev/full", 255);
+    EXPECT_EQ(expected.error, DosError::diskWrite);
+    EXPECT_TRUE(copied == expected) << copied.lines << " lines, " << expected.lines << " expected";
+}
+
 TEST_F(TextFiles, openingFailuresAndMisuseGiveDosErrorCodes) {
     TextFile f;
     EXPECT_EQ(textReset(f, "MISSING.TXT"), DosError::fileNotFound);

@@ -116,6 +116,37 @@ void takePlaces(std::string_view setting);
 std::optional<std::vector<std::string>> listHostDirectory(const std::string& hostDir);
 std::string joinHost(const std::string& dir, std::string_view name);
 
+// ---- listings kept between lookups (dos_dir_cache.cpp) ------------------------------
+struct DirListing {
+    std::vector<std::string> names;       // byte order, "." and ".." left out
+    std::vector<std::uint8_t> types;      // the d_type of each (DT_UNKNOWN when not told)
+    std::vector<std::string> dosNames;    // the DOS name of each
+    std::vector<std::uint32_t> byDosName; // positions in names, by DOS name, then byte order
+};
+// The entries of a host directory as listHostDirectory gives them, kept and used again
+// while the directory is unchanged; nothing when it cannot be read (errno tells why).
+// Good until the next call of these functions.
+const DirListing* keptListing(const std::string& hostDir);
+// The listing kept of a directory when there is one and it still holds; never reads one.
+const DirListing* listingKeptFor(const std::string& hostDir);
+// What a listing tells of an entry without asking the host: not there, a plain file, a
+// directory, or unknown (a link or other kind, or no listing).
+enum class KeptKind : std::uint8_t { unknown, absent, file, directory };
+KeptKind keptKindOf(const DirListing* listing, std::string_view name);
+// The entries of a listing with the given DOS name, in byte order.
+std::vector<std::string> namesakes(const DirListing& listing, std::string_view dosName);
+// Which entry of its DOS name each entry is (0 for the first in byte order), by position.
+std::vector<std::uint16_t> namesakeNumbers(const DirListing& listing);
+// After each create and delete of an entry by the layer, which found its host path by a
+// lookup in the directory just before: a kept listing of the directory takes the entry
+// as it now is, there as a file, gone, or as a look at it finds it.
+enum class EntryNow : std::uint8_t { unknown, file, gone };
+void directoryChanged(const std::string& hostPath, EntryNow now);
+// Unlinks a host entry and tells a kept listing of its directory.
+DosError removeHostEntry(const std::string& hostPath);
+// After a child program has run: it may have changed any directory.
+void forgetKeptListings();
+
 // The DOS device a path names ("NUL", "EMMXXXX0"), whatever directory precedes it.
 enum class DosDevice : std::uint8_t { none, nul, ems };
 DosDevice deviceOf(std::string_view path);
