@@ -13,6 +13,7 @@
 #include "job/upload_output.h"
 #include "job/upload_target.h"
 #include "job/work_directory.h"
+#include "platform/dos_files.h"
 
 namespace {
 
@@ -67,6 +68,8 @@ void assembleParts(const JobSettings& settings, const PartSet& set) {
     int number = 0;
     for (const std::string& partName : set.names) {
         ++number;
+        // The work directory is looked at once for the part's search, open and delete.
+        platform::beginLookupStep();
         showMerging(mergeRow, partName);
         if (!fileExists(partName)) raiseError("\xFE ERROR : file not found");
         platform::TextFile part;
@@ -78,6 +81,7 @@ void assembleParts(const JobSettings& settings, const PartSet& set) {
         secureUploadFile(upload);
         messageWhole(upload);
         const std::uint16_t searchError = deletePartFile(partName);
+        platform::endLookupStep();
         if (searchError != 0) raiseDosError(searchError);
     }
     closeMergeRow(mergeRow);

@@ -137,6 +137,8 @@ KeptKind keptKindOf(const DirListing* listing, std::string_view name);
 std::vector<std::string> namesakes(const DirListing& listing, std::string_view dosName);
 // Which entry of its DOS name each entry is (0 for the first in byte order), by position.
 std::vector<std::uint16_t> namesakeNumbers(const DirListing& listing);
+// The same number of the one entry at a position of names.
+std::uint16_t namesakeNumberOf(const DirListing& listing, std::size_t position);
 // After each create and delete of an entry by the layer, which found its host path by a
 // lookup in the directory just before: a kept listing of the directory takes the entry
 // as it now is, there as a file, gone, or as a look at it finds it.
