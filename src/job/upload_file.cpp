@@ -66,10 +66,10 @@ void assembleParts(const JobSettings& settings, const PartSet& set) {
     openGuardedUpload(upload, uploadFilePath(start, settings.outputFile), set, settings.sourceFile);
     MergeRow mergeRow = rememberMergeRow();
     int number = 0;
+    // The work directory is looked at once for every part's search, open and delete.
+    platform::beginLookupStep();
     for (const std::string& partName : set.names) {
         ++number;
-        // The work directory is looked at once for the part's search, open and delete.
-        platform::beginLookupStep();
         showMerging(mergeRow, partName);
         if (!fileExists(partName)) raiseError("\xFE ERROR : file not found");
         platform::TextFile part;
@@ -81,9 +81,9 @@ void assembleParts(const JobSettings& settings, const PartSet& set) {
         secureUploadFile(upload);
         messageWhole(upload);
         const std::uint16_t searchError = deletePartFile(partName);
-        platform::endLookupStep();
         if (searchError != 0) raiseDosError(searchError);
     }
+    platform::endLookupStep();
     closeMergeRow(mergeRow);
     closeGuardedUpload(upload);
     returnToDirectory(start, "assembleParts");

@@ -13,9 +13,10 @@
 //   used while the tick lasts and read once more after it, so that a change made beside
 //   the layer within the tick is seen as soon as the tick is over.
 // - A child program may have changed anything: after one runs, nothing kept is used.
-// Within a step of lookups that the caller marks (the merge of one part), a listing
+// Within a step of lookups that the caller marks (the merge of a job's parts), a listing
 // checked against its directory once is used without a look at the directory again
-// until the step ends.
+// until the step ends; the layer's own changes in it leave its stamp as it was, so the
+// first check after the step reads the directory afresh.
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -312,6 +313,9 @@ void directoryChanged(const std::string& hostPath, EntryNow now) {
         removeEntry(k->listing, entry.name);
     else
         addEntry(k->listing, entry.name, st.st_mode ? typeOf(st) : std::uint8_t(DT_REG));
+    // A step takes the listing as it is; the stamp it keeps is then that of the last
+    // check, so the first check after the step reads the directory afresh.
+    if (checkedInThisStep(*k)) return;
     if (!stampOf(k->hostDir, k->stamp)) {
         kept().erase(k);
         return;

@@ -150,10 +150,11 @@ bool handleIsDevice(std::uint16_t handle);
 DosError closeFile(std::uint16_t handle);
 DosError deleteFile(std::string_view path);
 
-// A step of lookups in a row, such as the merge of one part: from its begin to its end,
-// a directory listing the layer keeps is checked against the directory once, at its
+// A step of lookups in a row, such as the merge of a job's parts: from its begin to its
+// end, a directory listing the layer keeps is checked against the directory once, at its
 // first lookup, and then taken as it is. The layer's own creates and deletes still go
-// into it, and a child program's run still drops it.
+// into it, and a child program's run still drops it; a directory the layer changed in a
+// step is read afresh at its first lookup after it.
 void beginLookupStep();
 void endLookupStep();
 
