@@ -136,8 +136,6 @@ bool readEntries(const std::string& hostDir, DirListing& l) {
     std::sort(entries.begin(), entries.end());
     l.names.clear();
     l.types.clear();
-    l.names.reserve(entries.size());
-    l.types.reserve(entries.size());
     for (auto& [name, type] : entries) {
         l.names.push_back(std::move(name));
         l.types.push_back(type);
@@ -149,7 +147,6 @@ bool readListing(Kept& k) {
     std::int64_t before = fileClock();
     if (!readEntries(k.hostDir, k.listing)) return false;
     k.listing.dosNames.clear();
-    k.listing.dosNames.reserve(k.listing.names.size());
     for (const std::string& name : k.listing.names)
         k.listing.dosNames.push_back(dosNameOf(name));
     orderByDosName(k.listing);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <span>
 #include <string>
@@ -117,10 +118,12 @@ std::optional<std::vector<std::string>> listHostDirectory(const std::string& hos
 std::string joinHost(const std::string& dir, std::string_view name);
 
 // ---- listings kept between lookups (dos_dir_cache.cpp) ------------------------------
+// The entries are deques: the layer's own deletes come mostly at the front (a job's
+// parts in order), where a deque removes an entry without moving the others.
 struct DirListing {
-    std::vector<std::string> names;       // byte order, "." and ".." left out
-    std::vector<std::uint8_t> types;      // the d_type of each (DT_UNKNOWN when not told)
-    std::vector<std::string> dosNames;    // the DOS name of each
+    std::deque<std::string> names;        // byte order, "." and ".." left out
+    std::deque<std::uint8_t> types;       // the d_type of each (DT_UNKNOWN when not told)
+    std::deque<std::string> dosNames;     // the DOS name of each
     std::vector<std::uint32_t> byDosName; // positions in names, by DOS name, then byte order
 };
 // The entries of a host directory as listHostDirectory gives them, kept and used again
