@@ -268,14 +268,18 @@ const DirListing* keptListing(const std::string& hostDir) {
     return &k->listing;
 }
 
-std::vector<std::string> namesakes(const DirListing& l, std::string_view dosName) {
+std::span<const std::uint32_t> namesakePositions(const DirListing& l, std::string_view dosName) {
     auto below = [&l](std::uint32_t a, std::string_view name) { return l.dosNames[a] < name; };
     auto above = [&l](std::string_view name, std::uint32_t a) { return name < l.dosNames[a]; };
     auto first = std::lower_bound(l.byDosName.begin(), l.byDosName.end(), dosName, below);
     auto last = std::upper_bound(first, l.byDosName.end(), dosName, above);
+    return {first, last};
+}
+
+std::vector<std::string> namesakes(const DirListing& l, std::string_view dosName) {
     std::vector<std::string> names;
-    for (auto i = first; i != last; ++i)
-        names.push_back(l.names[*i]);
+    for (std::uint32_t at : namesakePositions(l, dosName))
+        names.push_back(l.names[at]);
     return names;
 }
 

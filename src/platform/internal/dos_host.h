@@ -138,6 +138,9 @@ enum class KeptKind : std::uint8_t { unknown, absent, file, directory };
 KeptKind keptKindOf(const DirListing* listing, std::string_view name);
 // The entries of a listing with the given DOS name, in byte order.
 std::vector<std::string> namesakes(const DirListing& listing, std::string_view dosName);
+// Their positions in names, good until the listing next changes.
+std::span<const std::uint32_t> namesakePositions(const DirListing& listing,
+                                                 std::string_view dosName);
 // Which entry of its DOS name each entry is (0 for the first in byte order), by position.
 std::vector<std::uint16_t> namesakeNumbers(const DirListing& listing);
 // The same number of the one entry at a position of names.
