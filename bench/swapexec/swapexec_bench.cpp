@@ -62,9 +62,14 @@ void swapped(benchmark::State& state, Medium medium) {
         return;
     }
     state.counters["imageBytes"] = double(swapExec().swapBytes);
-    platform::giveVectorsBack();
-    timed(state, medium, [] { return runSwapped(child, ""); });
-    platform::takeVectorsAgain();
+    // The vectors go back and come again around each run, as the callers do it and as
+    // the run without swapping does inside execProgram.
+    timed(state, medium, [] {
+        platform::giveVectorsBack();
+        std::uint16_t status = runSwapped(child, "");
+        platform::takeVectorsAgain();
+        return status;
+    });
     releaseSwapSpace();
 }
 

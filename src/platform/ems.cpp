@@ -1,8 +1,11 @@
 // Expanded memory over a memfd. The logical pages of every handle are 16 KB slices of
 // the memfd; mapping one into a physical page of the frame maps that slice over the
-// frame window, so the frame and the pages share their bytes as with a real board.
+// frame window, so the frame and the pages share their bytes as with a real board. The
+// whole memfd is also mapped once, for the moves: a move is a plain copy, and the pages
+// of a handle are memory from their allocation to their release.
 #include "platform/ems.h"
 #include "platform/internal/test_hooks.h"
+#include "platform/memory.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -11,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace platform {
@@ -55,6 +59,7 @@ struct EmsState {
     bool enabled = false;
     int fd = -1;
     std::uint8_t* frame = nullptr;
+    std::uint8_t* pages = nullptr;   // all of the memfd, for the moves
     std::vector<bool> pageUsed;
     std::uint16_t freePages = 0;
     std::array<Handle, handleCount + 1> handles;   // 0 is the system's, never handed out
@@ -96,6 +101,20 @@ bool place(int physical, Mapping m) {
     return true;
 }
 
+std::uint8_t* sliceOf(std::uint16_t page) { return ems.pages + std::size_t(page) * emsPageBytes; }
+
+// The handle's pages back to the free ones; a free page holds nothing, so its memory
+// goes back to the system too.
+void freeHandle(Handle& h) {
+    for (std::uint16_t page : h.pages) {
+        ems.pageUsed[page] = false;
+        fallocate(ems.fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, off_t(page) * emsPageBytes,
+                  emsPageBytes);
+    }
+    ems.freePages = std::uint16_t(ems.freePages + h.pages.size());
+    h = Handle{};
+}
+
 } // namespace
 
 void initExpandedMemory() {
@@ -105,15 +124,20 @@ void initExpandedMemory() {
     if (pages == 0) return;
     int fd = memfd_create("pakpost-ems", MFD_CLOEXEC);
     if (fd < 0) return;
+    std::size_t bytes = std::size_t(pages) * emsPageBytes;
     void* frame = mmap(nullptr, physicalPages * emsPageBytes, PROT_READ | PROT_WRITE,
                        MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (ftruncate(fd, off_t(pages) * emsPageBytes) != 0 || frame == MAP_FAILED) {
+    void* all = ftruncate(fd, off_t(bytes)) == 0
+                    ? mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0)
+                    : MAP_FAILED;
+    if (frame == MAP_FAILED || all == MAP_FAILED) {
         if (frame != MAP_FAILED) munmap(frame, physicalPages * emsPageBytes);
         close(fd);
         return;
     }
     ems.fd = fd;
     ems.frame = static_cast<std::uint8_t*>(frame);
+    ems.pages = static_cast<std::uint8_t*>(all);
     ems.pageUsed.assign(pages, false);
     ems.freePages = std::uint16_t(pages);
     ems.enabled = true;
@@ -147,6 +171,12 @@ std::uint8_t emsAllocatePages(std::uint16_t pages, std::uint16_t& handle) {
         record.pages.push_back(page);
     }
     ems.freePages = std::uint16_t(ems.freePages - pages);
+    // Pages the system has no memory for are not free after all.
+    for (std::uint16_t page : record.pages) {
+        if (preparePages(sliceOf(page), emsPageBytes)) continue;
+        freeHandle(record);
+        return tooManyPagesFree;
+    }
     handle = h;
     return ok;
 }
@@ -167,7 +197,10 @@ namespace {
 enum class Direction : bool { toPages, fromPages };
 
 // Moves bytes between conventional memory and the pages of a handle from its first
-// logical page on, one run of pages that lie together in the memfd at a time.
+// logical page on, one run of pages that lie together in the memfd at a time. A copy
+// through the mapping, not pwrite: the kernel's copy into a file is about ten times
+// slower when the source sits a few bytes below the page offset it goes to, as the swap
+// image does (it starts 16 bytes before a page boundary).
 std::uint8_t movePages(std::uint16_t handle, std::uint8_t* memory, std::uint32_t bytes,
                        Direction direction) {
     Handle* h = handleOf(handle);
@@ -188,14 +221,10 @@ std::uint8_t movePages(std::uint16_t handle, std::uint8_t* memory, std::uint32_t
         }
         std::size_t offset = first * emsPageBytes;
         std::size_t count = std::min<std::size_t>(bytes - offset, (last - first) * emsPageBytes);
-        off_t at = off_t(h->pages[first]) * emsPageBytes;
-        for (std::size_t done = 0; done < count;) {
-            ssize_t n = direction == Direction::toPages
-                            ? pwrite(ems.fd, memory + offset + done, count - done, at + off_t(done))
-                            : pread(ems.fd, memory + offset + done, count - done, at + off_t(done));
-            if (n <= 0) return softwareFault;
-            done += std::size_t(n);
-        }
+        std::uint8_t* slice = sliceOf(h->pages[first]);
+        std::uint8_t* at = memory + offset;
+        std::memcpy(direction == Direction::toPages ? slice : at,
+                    direction == Direction::toPages ? at : slice, count);
         if (fails) return softwareFault;
         first = last;
     }
@@ -218,13 +247,7 @@ std::uint8_t emsReleaseHandle(std::uint16_t handle) {
     if (!h) return badHandle;
     for (int physical = 0; physical < physicalPages; ++physical)
         if (ems.current[std::size_t(physical)].handle == handle) place(physical, Mapping{});
-    for (std::uint16_t page : h->pages) {
-        ems.pageUsed[page] = false;
-        // A released page holds nothing any more: give its memory back too.
-        fallocate(ems.fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, off_t(page) * emsPageBytes, emsPageBytes);
-    }
-    ems.freePages = std::uint16_t(ems.freePages + h->pages.size());
-    *h = Handle{};
+    freeHandle(*h);
     return ok;
 }
 

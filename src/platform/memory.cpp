@@ -8,6 +8,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -228,14 +229,16 @@ void discardPages(void* start, std::uint32_t bytes) {
     if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
 }
 
-void preparePages(void* start, std::uint32_t bytes) {
+bool preparePages(void* start, std::uint32_t bytes) {
 #ifndef MADV_POPULATE_WRITE
     constexpr int MADV_POPULATE_WRITE = 23;   // Linux 5.14; older kernels refuse it and fault as before
 #endif
     auto pageBytes = std::uintptr_t(sysconf(_SC_PAGESIZE));
     auto first = reinterpret_cast<std::uintptr_t>(start) / pageBytes * pageBytes;
     auto last = reinterpret_cast<std::uintptr_t>(start) + bytes;
-    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+    if (last <= first) return true;
+    return madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE) == 0 ||
+           errno == EINVAL;
 }
 
 std::uint16_t memoryBlockParagraphs() { return block.paragraphs; }

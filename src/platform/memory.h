@@ -45,8 +45,10 @@ std::uint8_t* heapTop();                          // just above the highest bloc
 // read as zero afterwards until written again.
 void discardPages(void* start, std::uint32_t bytes);
 // Gives the pages of a range memory again at once, ahead of a copy that fills them: one
-// call instead of a fault on each page. Their contents are left as they are.
-void preparePages(void* start, std::uint32_t bytes);
+// call instead of a fault on each page. Their contents are left as they are. False when
+// the system has no memory for them (a kernel that cannot do this says nothing, and the
+// pages come on first touch as before).
+bool preparePages(void* start, std::uint32_t bytes);
 
 // The program's DOS memory block, in paragraphs of 16 bytes.
 std::uint16_t memoryBlockParagraphs();

@@ -24,6 +24,19 @@ std::uint32_t nextCount(std::uint32_t left, std::uint32_t chunk) { return left <
 
 enum class Way : bool { out, in };
 
+// One chunk to the file. A copy runs about ten times slower when its source lies a few
+// bytes below the page offset it goes to, and the image starts 16 bytes before a page
+// boundary while the file's chunks start on one. So the chunk goes through a buffer on
+// the stack that starts halfway into a page, far from both. The way in has no such
+// trouble.
+DosResult<std::uint32_t> writeChunk(std::uint16_t handle, const std::uint8_t* from,
+                                    std::uint32_t n) {
+    constexpr std::uint32_t halfPage = 2048;
+    alignas(4096) std::uint8_t buffer[halfPage + fileChunk];
+    std::memcpy(buffer + halfPage, from, n);
+    return platform::writeFile(handle, buffer + halfPage, n);
+}
+
 // Moves bytesLeft bytes of the image to or from the swap file, from its start, in
 // chunks; false at a failed seek, read or write, or one that moved fewer bytes.
 bool moveThroughFile(SwapControlBlock& cb, Way way) {
@@ -31,7 +44,7 @@ bool moveThroughFile(SwapControlBlock& cb, Way way) {
     std::uint8_t* image = platform::imageStart();
     while (cb.bytesLeft != 0) {
         std::uint32_t n = nextCount(cb.bytesLeft, fileChunk);
-        DosResult<std::uint32_t> moved = way == Way::out ? platform::writeFile(cb.swapHandle, image, n)
+        DosResult<std::uint32_t> moved = way == Way::out ? writeChunk(cb.swapHandle, image, n)
                                                          : platform::readFile(cb.swapHandle, image, n);
         if (!moved.ok() || moved.value != n) return false;
         image += n;
