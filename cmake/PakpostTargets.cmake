@@ -1,4 +1,4 @@
-# The two shapes every folder of the project takes.
+# The two shapes every folder of the project takes, and how its programs link their runtime.
 
 # A subsystem: every .cpp file of the calling folder in one static library
 # pakpost_<name>, linked with the libraries given after the name.
@@ -39,4 +39,28 @@ function(pakpost_test_programs prefix)
     endforeach()
     gtest_discover_tests(${target} DISCOVERY_TIMEOUT 30 PROPERTIES TIMEOUT ${T_TIMEOUT})
   endforeach()
+endfunction()
+
+# Loading the C++ runtime as a shared library costs a program about 2 ms at every start and
+# more resident memory than a small program's own work; linked in, only the pieces it uses
+# are mapped. FULLY links the C library in as well where the toolchain allows it. Sanitizer
+# and fuzz builds keep their runtimes shared, as those need.
+function(pakpost_static_runtime target)
+  cmake_parse_arguments(R "FULLY" "" "" ${ARGN})
+  if(PAKPOST_SANITIZE OR PAKPOST_FUZZ)
+    return()
+  endif()
+  if(R_FULLY)
+    include(CheckCXXSourceCompiles)
+    set(CMAKE_REQUIRED_LINK_OPTIONS -static)
+    check_cxx_source_compiles(
+      "#include <string>\nint main(int argc, char**) { return int(std::to_string(argc).size()); }"
+      PAKPOST_LINKS_STATIC)
+    unset(CMAKE_REQUIRED_LINK_OPTIONS)
+    if(PAKPOST_LINKS_STATIC)
+      target_link_options(${target} PRIVATE -static)
+      return()
+    endif()
+  endif()
+  target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
 endfunction()

@@ -22,8 +22,7 @@ std::string rightAligned(std::string_view text, std::size_t width) {
 }
 
 SearchAnswer fileExists(std::string_view name) {
-    platform::SearchRec rec;
-    return {code(platform::findFirst(name, platform::attrAnyFile, rec))};
+    return {code(platform::searchFinds(name, platform::attrAnyFile))};
 }
 
 

@@ -13,6 +13,7 @@
 #include "job/upload_output.h"
 #include "job/upload_target.h"
 #include "job/work_directory.h"
+#include "platform/dos_files.h"
 
 namespace {
 
@@ -65,6 +66,8 @@ void assembleParts(const JobSettings& settings, const PartSet& set) {
     openGuardedUpload(upload, uploadFilePath(start, settings.outputFile), set, settings.sourceFile);
     MergeRow mergeRow = rememberMergeRow();
     int number = 0;
+    // The work directory is looked at once for every part's search, open and delete.
+    platform::beginLookupStep();
     for (const std::string& partName : set.names) {
         ++number;
         showMerging(mergeRow, partName);
@@ -80,6 +83,7 @@ void assembleParts(const JobSettings& settings, const PartSet& set) {
         const std::uint16_t searchError = deletePartFile(partName);
         if (searchError != 0) raiseDosError(searchError);
     }
+    platform::endLookupStep();
     closeMergeRow(mergeRow);
     closeGuardedUpload(upload);
     returnToDirectory(start, "assembleParts");

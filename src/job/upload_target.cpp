@@ -4,8 +4,7 @@
 #include "platform/file_facts.h"
 
 void refuseJobFileAsUpload(std::string_view uploadPath, const std::vector<std::string>& jobFiles) {
-    for (const std::string& file : jobFiles)
-        if (platform::sameFile(uploadPath, file))
-            raiseError("\xFE ERROR : output file is a file of the job (" + std::string(uploadPath) +
-                       ")");
+    if (platform::sameFileAsAny(uploadPath, jobFiles))
+        raiseError("\xFE ERROR : output file is a file of the job (" + std::string(uploadPath) +
+                   ")");
 }

@@ -13,6 +13,10 @@
 //   used while the tick lasts and read once more after it, so that a change made beside
 //   the layer within the tick is seen as soon as the tick is over.
 // - A child program may have changed anything: after one runs, nothing kept is used.
+// Within a step of lookups that the caller marks (the merge of a job's parts), a listing
+// checked against its directory once is used without a look at the directory again
+// until the step ends; the layer's own changes in it leave its stamp as it was, so the
+// first check after the step reads the directory afresh.
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -42,13 +46,30 @@ struct Stamp {
 struct Kept {
     std::string hostDir;
     Stamp stamp;
-    std::int64_t syncedAt = 0; // the clock when the listing was last made true
+    std::int64_t syncedAt = 0;   // the clock when the listing was last made true
+    std::uint64_t checkedIn = 0; // the step of lookups it was last found true in
     DirListing listing;
 };
 
 std::list<Kept>& kept() {
     static std::list<Kept> listings;
     return listings;
+}
+
+// The step of lookups under way, 0 outside one; each step has a number of its own.
+struct LookupSteps {
+    std::uint64_t current = 0, last = 0;
+};
+
+LookupSteps& steps() {
+    static LookupSteps s;
+    return s;
+}
+
+void markChecked(Kept& k) { k.checkedIn = steps().current; }
+
+bool checkedInThisStep(const Kept& k) {
+    return steps().current != 0 && k.checkedIn == steps().current;
 }
 
 std::int64_t nanoseconds(const timespec& t) {
@@ -115,8 +136,6 @@ bool readEntries(const std::string& hostDir, DirListing& l) {
     std::sort(entries.begin(), entries.end());
     l.names.clear();
     l.types.clear();
-    l.names.reserve(entries.size());
-    l.types.reserve(entries.size());
     for (auto& [name, type] : entries) {
         l.names.push_back(std::move(name));
         l.types.push_back(type);
@@ -128,7 +147,6 @@ bool readListing(Kept& k) {
     std::int64_t before = fileClock();
     if (!readEntries(k.hostDir, k.listing)) return false;
     k.listing.dosNames.clear();
-    k.listing.dosNames.reserve(k.listing.names.size());
     for (const std::string& name : k.listing.names)
         k.listing.dosNames.push_back(dosNameOf(name));
     orderByDosName(k.listing);
@@ -156,7 +174,7 @@ HostEntry entryOf(const std::string& hostPath) {
 }
 
 // Where the entry at position `at` of the name order lies in the DOS name order.
-auto dosOrderPlace(DirListing& l, std::uint32_t at) {
+template <typename Listing> auto dosOrderPlace(Listing& l, std::uint32_t at) {
     return std::lower_bound(l.byDosName.begin(), l.byDosName.end(), at,
                             [&l](std::uint32_t a, std::uint32_t b) {
                                 int order = l.dosNames[a].compare(l.dosNames[b]);
@@ -197,8 +215,12 @@ void removeEntry(DirListing& l, const std::string& name) {
 const DirListing* listingKeptFor(const std::string& hostDir) {
     auto k = find(hostDir);
     if (k == kept().end()) return nullptr;
+    if (checkedInThisStep(*k)) return &k->listing;
     Stamp now;
-    if (stampOf(hostDir, now) && usable(*k, now)) return &k->listing;
+    if (stampOf(hostDir, now) && usable(*k, now)) {
+        markChecked(*k);
+        return &k->listing;
+    }
     kept().erase(k);
     return nullptr;
 }
@@ -217,6 +239,7 @@ KeptKind keptKindOf(const DirListing* listing, std::string_view name) {
 const DirListing* keptListing(const std::string& hostDir) {
     Stamp now;
     auto k = find(hostDir);
+    if (k != kept().end() && checkedInThisStep(*k)) return &k->listing;
     if (!stampOf(hostDir, now)) {
         // Gone or not a directory: nothing to keep, and the listing tells why.
         if (k != kept().end()) kept().erase(k);
@@ -232,26 +255,40 @@ const DirListing* keptListing(const std::string& hostDir) {
     } else if (k != kept().begin()) {
         kept().splice(kept().begin(), kept(), k);
     }
-    if (usable(*k, now)) return &k->listing;
-    k->stamp = now;
-    if (!readListing(*k)) {
-        int error = errno;
-        kept().erase(k);
-        errno = error;
-        return nullptr;
+    if (!usable(*k, now)) {
+        k->stamp = now;
+        if (!readListing(*k)) {
+            int error = errno;
+            kept().erase(k);
+            errno = error;
+            return nullptr;
+        }
     }
+    markChecked(*k);
     return &k->listing;
 }
 
-std::vector<std::string> namesakes(const DirListing& l, std::string_view dosName) {
+std::span<const std::uint32_t> namesakePositions(const DirListing& l, std::string_view dosName) {
     auto below = [&l](std::uint32_t a, std::string_view name) { return l.dosNames[a] < name; };
     auto above = [&l](std::string_view name, std::uint32_t a) { return name < l.dosNames[a]; };
     auto first = std::lower_bound(l.byDosName.begin(), l.byDosName.end(), dosName, below);
     auto last = std::upper_bound(first, l.byDosName.end(), dosName, above);
+    return {first, last};
+}
+
+std::vector<std::string> namesakes(const DirListing& l, std::string_view dosName) {
     std::vector<std::string> names;
-    for (auto i = first; i != last; ++i)
-        names.push_back(l.names[*i]);
+    for (std::uint32_t at : namesakePositions(l, dosName))
+        names.push_back(l.names[at]);
     return names;
+}
+
+std::uint16_t namesakeNumberOf(const DirListing& l, std::size_t position) {
+    auto at = dosOrderPlace(l, std::uint32_t(position));
+    auto first = std::lower_bound(
+        l.byDosName.begin(), at, l.dosNames[position],
+        [&l](std::uint32_t a, const std::string& name) { return l.dosNames[a] < name; });
+    return std::uint16_t(at - first);
 }
 
 std::vector<std::uint16_t> namesakeNumbers(const DirListing& l) {
@@ -277,13 +314,21 @@ void directoryChanged(const std::string& hostPath, EntryNow now) {
         removeEntry(k->listing, entry.name);
     else
         addEntry(k->listing, entry.name, st.st_mode ? typeOf(st) : std::uint8_t(DT_REG));
+    // A step takes the listing as it is; the stamp it keeps is then that of the last
+    // check, so the first check after the step reads the directory afresh.
+    if (checkedInThisStep(*k)) return;
     if (!stampOf(k->hostDir, k->stamp)) {
         kept().erase(k);
         return;
     }
     k->syncedAt = before;
+    markChecked(*k);
 }
 
 void forgetKeptListings() { kept().clear(); }
+
+void beginLookupStep() { steps().current = ++steps().last; }
+
+void endLookupStep() { steps().current = 0; }
 
 } // namespace platform

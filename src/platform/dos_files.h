@@ -96,6 +96,9 @@ struct SearchRec {
 // directory or drive.
 DosError findFirst(std::string_view pathWithPattern, std::uint8_t attrMask, SearchRec& rec);
 DosError findNext(SearchRec& rec);
+// What findFirst gives, without a record to fill: none when it finds an entry. A mask
+// that takes every kind of entry needs no look at the attributes of a plain name.
+DosError searchFinds(std::string_view pathWithPattern, std::uint8_t attrMask);
 // One directory read once for several searches in a row (the file selector's passes):
 // listed once, and each entry looked at once, by the first search that needs to.
 struct DirectoryFacts {
@@ -146,6 +149,14 @@ DosResult<std::uint16_t> duplicateHandle(std::uint16_t handle);
 bool handleIsDevice(std::uint16_t handle);
 DosError closeFile(std::uint16_t handle);
 DosError deleteFile(std::string_view path);
+
+// A step of lookups in a row, such as the merge of a job's parts: from its begin to its
+// end, a directory listing the layer keeps is checked against the directory once, at its
+// first lookup, and then taken as it is. The layer's own creates and deletes still go
+// into it, and a child program's run still drops it; a directory the layer changed in a
+// step is read afresh at its first lookup after it.
+void beginLookupStep();
+void endLookupStep();
 
 // Free bytes of a drive (0 = current, 1 = A) for an unprivileged user, capped at
 // 2,147,483,647; -1 for an invalid drive. Measured on the file system of the drive's

@@ -19,7 +19,8 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-bool accepts(const std::string& hostPath, std::string_view hostName, Want want,
+// Whether the entry of that name in hostDir is one the lookup may take.
+bool accepts(const std::string& hostDir, std::string_view hostName, Want want,
              const DirListing* listing = nullptr) {
     // What a kept listing of the directory already tells needs no look at the entry.
     switch (keptKindOf(listing, hostName)) {
@@ -31,7 +32,7 @@ bool accepts(const std::string& hostPath, std::string_view hostName, Want want,
     case KeptKind::unknown: break;
     }
     struct stat st {};
-    if (stat(hostPath.c_str(), &st) != 0) return false;
+    if (stat(joinHost(hostDir, hostName).c_str(), &st) != 0) return false;
     switch (want) {
     case Want::any: return true;
     case Want::directory: return S_ISDIR(st.st_mode);
@@ -76,23 +77,23 @@ std::optional<std::string> findHostEntry(const HostDir& dir, std::string_view na
         return std::nullopt;
     const std::string& hostDir = dir.hostPath;
     const DirListing* listing = listingKeptFor(hostDir);
+    const std::string dosName = dosNameOf(name);
     // A text the layer gave out leads back to the entry it was made from, even past an
     // entry that has the name exactly; this needs no listing of the directory.
-    if (inDosForm(name))
+    if (dosName == name)
         for (const std::string& entry : rememberedNext(dir.drive, dir.parts, name, following))
-            if (accepts(joinHost(hostDir, entry), entry, want, listing)) return entry;
-    if (accepts(joinHost(hostDir, name), name, want, listing)) return std::string(name);
+            if (accepts(hostDir, entry, want, listing)) return entry;
+    if (accepts(hostDir, name, want, listing)) return std::string(name);
     if (!listing) listing = keptListing(hostDir);
     if (!listing) return std::nullopt;
-    const std::string dosName = dosNameOf(name);
-    // Every entry the rules below can take has the name's DOS name.
-    const std::vector<std::string> names = namesakes(*listing, dosName);
+    // Every entry the rules below can take has the name's DOS name; they come in byte
+    // order, so the first acceptable entry of a rule is its winner.
     std::optional<std::string> byDosName;
-    // The list is in byte order, so the first acceptable entry of a rule is its winner.
-    for (const std::string& entry : names) {
+    for (std::uint32_t at : namesakePositions(*listing, dosName)) {
+        const std::string& entry = listing->names[at];
         if (sameIgnoringCase(entry, name)) {
-            if (accepts(joinHost(hostDir, entry), entry, want, listing)) return entry;
-        } else if (!byDosName && accepts(joinHost(hostDir, entry), entry, want, listing)) {
+            if (accepts(hostDir, entry, want, listing)) return entry;
+        } else if (!byDosName && accepts(hostDir, entry, want, listing)) {
             byDosName = entry;
         }
     }

@@ -52,7 +52,7 @@ std::uint16_t namesakeOf(const std::string& directory, const std::string& hostNa
     if (!listing) return 0;
     auto at = std::lower_bound(listing->names.begin(), listing->names.end(), hostName);
     if (at == listing->names.end() || *at != hostName) return 0;
-    return namesakeNumbers(*listing)[std::size_t(at - listing->names.begin())];
+    return namesakeNumberOf(*listing, std::size_t(at - listing->names.begin()));
 }
 
 // What a look at an entry found: whether it is there, and its DOS facts.
@@ -223,6 +223,23 @@ DosError findFirst(std::string_view pathWithPattern, std::uint8_t attrMask, Sear
 }
 
 DosError findNext(SearchRec& rec) { return reportNext(rec); }
+
+DosError searchFinds(std::string_view pathWithPattern, std::uint8_t attrMask) {
+    SplitPath split = splitDosPath(pathWithPattern, currentDrive());
+    const std::string& name = split.name;
+    bool plainName = !hasWildcards(name) && name != "." && name != "..";
+    if (!plainName || (attrMask & maskedBits) != maskedBits) {
+        SearchRec rec;
+        return findFirst(pathWithPattern, attrMask, rec);
+    }
+    DosResult<HostDir> dir = resolveDirectory(split, false);
+    if (!dir.ok()) return dir.error;
+    std::optional<std::string> found = findHostEntryOrProgram(dir.value, name);
+    struct stat st {};
+    if (!found || stat(joinHost(dir.value.hostPath, *found).c_str(), &st) != 0)
+        return DosError::fileNotFound;
+    return DosError::none;
+}
 
 DosError findFirst(std::string_view pathWithPattern, std::uint8_t attrMask, SearchRec& rec,
                    DirectoryFacts& facts, SearchFor what) {

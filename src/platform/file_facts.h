@@ -4,6 +4,8 @@
 
 #include <compare>
 #include <cstdint>
+#include <span>
+#include <string>
 #include <string_view>
 
 #include "dos_error.h"
@@ -28,5 +30,7 @@ DosResult<FileStamp> modificationStamp(std::string_view path);
 // True when both paths lead to one file on disk (the same device and inode), whatever
 // the names; false when either leads nowhere or to a directory.
 bool sameFile(std::string_view first, std::string_view second);
+// As sameFile of the first path with each of the others in turn, the first looked at once.
+bool sameFileAsAny(std::string_view first, std::span<const std::string> others);
 
 } // namespace platform

@@ -16,10 +16,18 @@ bool statOf(std::string_view path, struct stat& st) {
 } // namespace
 
 bool sameFile(std::string_view first, std::string_view second) {
-    struct stat a {
-    }, b{};
-    if (!statOf(first, a) || !statOf(second, b)) return false;
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    const std::string others[] = {std::string(second)};
+    return sameFileAsAny(first, others);
+}
+
+bool sameFileAsAny(std::string_view first, std::span<const std::string> others) {
+    struct stat a {};
+    if (!statOf(first, a)) return false;
+    for (const std::string& other : others) {
+        struct stat b {};
+        if (statOf(other, b) && a.st_dev == b.st_dev && a.st_ino == b.st_ino) return true;
+    }
+    return false;
 }
 
 } // namespace platform

@@ -137,6 +137,22 @@ TEST_F(KeptListing, whatAChildProgramMadeIsFoundRightAfterIt) {
     EXPECT_EQ(searchNames("FILE.P??"), (Names{"FILE.P02"}));
 }
 
+// A step of lookups checks the directory once: the layer's own deletes still show within
+// it, and a change beside the layer shows again after it.
+TEST_F(KeptListing, aStepOfLookupsStillSeesTheLayersOwnChanges) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    beginLookupStep();
+    EXPECT_EQ(opened("D.TXT"), "d");
+    ASSERT_EQ(deleteFile("D.TXT"), DosError::none);
+    EXPECT_EQ(searchFinds("D.TXT", attrAnyFile), DosError::fileNotFound);
+    EXPECT_EQ(searchNames("*.*"), (Names{"B.TXT", "F.TXT"}));
+    endLookupStep();
+    make("c.txt", "c");
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(searchNames("*.*"), (Names{"B.TXT", "C.TXT", "F.TXT"}));
+    EXPECT_EQ(opened("C.TXT"), "c");
+}
+
 // A change made beside the layer, by the host directly, shows once the clock has moved on
 // from the directory's last change.
 TEST_F(KeptListing, aChangeBesideTheLayerShowsOnceTheClockHasMovedOn) {

@@ -127,16 +127,21 @@ TEST_F(DosSearch, nothingFoundGivesTheCodeDosGives) {
     };
     const Case cases[] = {
         {"*.XYZ", 0x3F, DosError::noMoreFiles},        // a pattern: no more files
-        {"NOTHERE.TXT", 0x3F, DosError::fileNotFound},  // a plain name: file not found
+        {"NOTHERE.TXT", 0x3F, DosError::fileNotFound}, // a plain name: file not found
         {"NOWHERE\\*.*", 0x3F, DosError::pathNotFound},
         {"NOWHERE\\FILE.ZIP", 0x3F, DosError::pathNotFound},
         {"FILE.ZIP\\*.*", 0x3F, DosError::pathNotFound},
         {"Q:\\*.*", 0x3F, DosError::pathNotFound},
-        {"*.*", attrVolume, DosError::noMoreFiles},     // there are no volume labels
-        {"DOWNLOADS\\", 0x3F, DosError::fileNotFound},  // an empty pattern finds nothing
+        {"*.*", attrVolume, DosError::noMoreFiles},    // there are no volume labels
+        {"DOWNLOADS\\", 0x3F, DosError::fileNotFound}, // an empty pattern finds nothing
         {"README", 0x00, DosError::none},
+        {"FILE.P01", 0x3F, DosError::none},
+        {"DOWNLOADS", 0x3F, DosError::none},
     };
-    for (const Case& c : cases) EXPECT_EQ(searchAll(c.path, c.mask).first, c.error) << c.path;
+    for (const Case& c : cases) {
+        EXPECT_EQ(searchAll(c.path, c.mask).first, c.error) << c.path;
+        EXPECT_EQ(searchFinds(c.path, c.mask), c.error) << c.path;
+    }
     SearchRec rec;
     ASSERT_EQ(findFirst("FILE.P0A", 0, rec), DosError::none);
     EXPECT_EQ(findNext(rec), DosError::noMoreFiles);

@@ -78,8 +78,11 @@ TEST_F(FileFacts, OneFileUnderEveryName) {
         {"", "", false}, // the current directory, no file
         {"SUB", "SUB", false},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(sameFile(c.first, c.second), c.same) << c.first << " / " << c.second;
+        const std::string others[] = {"OTHER2.ZIP", c.second};
+        EXPECT_EQ(sameFileAsAny(c.first, others), c.same) << c.first << " / " << c.second;
+    }
 }
 
 } // namespace

@@ -3,10 +3,14 @@
 #pragma once
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <string>
 #include <vector>
@@ -121,18 +125,33 @@ inline StartedProgram startProgram(const ProgramSpec& spec, const std::vector<in
     return started;
 }
 
+// Waits at most `seconds` for the program to end, and takes its status when it did. A
+// pidfd wakes the wait the moment it ends, so that the benchmarks time it to the
+// microsecond; without one the end is looked for every millisecond.
+inline pid_t awaitProgram(pid_t pid, int seconds, int& status) {
+    int pidfd = int(syscall(SYS_pidfd_open, pid, 0));
+    if (pidfd >= 0) {
+        pollfd end{pidfd, POLLIN, 0};
+        int ready = 0;
+        while ((ready = poll(&end, 1, seconds * 1000)) < 0 && errno == EINTR) {
+        }
+        close(pidfd);
+        return ready > 0 ? waitpid(pid, &status, 0) : 0;
+    }
+    pid_t done = 0;
+    for (long waited = 0; (done = waitpid(pid, &status, WNOHANG)) == 0 && waited < seconds * 1000L;
+         ++waited)
+        usleep(1000);
+    return done;
+}
+
 // Waits for the program, for at most `seconds`: one still running then is killed with
 // its group, and its exit code is -1.
 inline ProgramRun finishProgram(StartedProgram& started, int seconds = 600) {
     ProgramRun run;
     if (started.pid > 0) {
         int status = 0;
-        int waited = 0;
-        pid_t done = 0;
-        while ((done = waitpid(started.pid, &status, WNOHANG)) == 0 && waited < seconds * 100) {
-            usleep(10000);
-            ++waited;
-        }
+        pid_t done = awaitProgram(started.pid, seconds, status);
         if (done == started.pid) {
             run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         } else {

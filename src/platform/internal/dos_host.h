@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <span>
 #include <string>
@@ -117,10 +118,12 @@ std::optional<std::vector<std::string>> listHostDirectory(const std::string& hos
 std::string joinHost(const std::string& dir, std::string_view name);
 
 // ---- listings kept between lookups (dos_dir_cache.cpp) ------------------------------
+// The entries are deques: the layer's own deletes come mostly at the front (a job's
+// parts in order), where a deque removes an entry without moving the others.
 struct DirListing {
-    std::vector<std::string> names;       // byte order, "." and ".." left out
-    std::vector<std::uint8_t> types;      // the d_type of each (DT_UNKNOWN when not told)
-    std::vector<std::string> dosNames;    // the DOS name of each
+    std::deque<std::string> names;        // byte order, "." and ".." left out
+    std::deque<std::uint8_t> types;       // the d_type of each (DT_UNKNOWN when not told)
+    std::deque<std::string> dosNames;     // the DOS name of each
     std::vector<std::uint32_t> byDosName; // positions in names, by DOS name, then byte order
 };
 // The entries of a host directory as listHostDirectory gives them, kept and used again
@@ -135,8 +138,13 @@ enum class KeptKind : std::uint8_t { unknown, absent, file, directory };
 KeptKind keptKindOf(const DirListing* listing, std::string_view name);
 // The entries of a listing with the given DOS name, in byte order.
 std::vector<std::string> namesakes(const DirListing& listing, std::string_view dosName);
+// Their positions in names, good until the listing next changes.
+std::span<const std::uint32_t> namesakePositions(const DirListing& listing,
+                                                 std::string_view dosName);
 // Which entry of its DOS name each entry is (0 for the first in byte order), by position.
 std::vector<std::uint16_t> namesakeNumbers(const DirListing& listing);
+// The same number of the one entry at a position of names.
+std::uint16_t namesakeNumberOf(const DirListing& listing, std::size_t position);
 // After each create and delete of an entry by the layer, which found its host path by a
 // lookup in the directory just before: a kept listing of the directory takes the entry
 // as it now is, there as a file, gone, or as a look at it finds it.
