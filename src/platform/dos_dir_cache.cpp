@@ -113,14 +113,18 @@ bool usable(const Kept& k, const Stamp& now) {
     return !withinLastTick(k.stamp, k.syncedAt) || withinLastTick(k.stamp, fileClock());
 }
 
+// The order of byDosName: by DOS name, then by position in names (byte order).
+bool inDosOrder(const DirListing& l, std::uint32_t a, std::uint32_t b) {
+    int order = l.dosNames[a].compare(l.dosNames[b]);
+    return order != 0 ? order < 0 : a < b;
+}
+
 void orderByDosName(DirListing& l) {
     l.byDosName.resize(l.names.size());
     for (std::uint32_t i = 0; i < l.byDosName.size(); ++i)
         l.byDosName[i] = i;
-    std::sort(l.byDosName.begin(), l.byDosName.end(), [&l](std::uint32_t a, std::uint32_t b) {
-        int order = l.dosNames[a].compare(l.dosNames[b]);
-        return order != 0 ? order < 0 : a < b;
-    });
+    std::sort(l.byDosName.begin(), l.byDosName.end(),
+              [&l](std::uint32_t a, std::uint32_t b) { return inDosOrder(l, a, b); });
 }
 
 // The entries in byte order with the kind of each as the directory tells it.
@@ -176,10 +180,7 @@ HostEntry entryOf(const std::string& hostPath) {
 // Where the entry at position `at` of the name order lies in the DOS name order.
 template <typename Listing> auto dosOrderPlace(Listing& l, std::uint32_t at) {
     return std::lower_bound(l.byDosName.begin(), l.byDosName.end(), at,
-                            [&l](std::uint32_t a, std::uint32_t b) {
-                                int order = l.dosNames[a].compare(l.dosNames[b]);
-                                return order != 0 ? order < 0 : a < b;
-                            });
+                            [&l](std::uint32_t a, std::uint32_t b) { return inDosOrder(l, a, b); });
 }
 
 void addEntry(DirListing& l, const std::string& name, std::uint8_t type) {
@@ -274,13 +275,6 @@ std::span<const std::uint32_t> namesakePositions(const DirListing& l, std::strin
     auto first = std::lower_bound(l.byDosName.begin(), l.byDosName.end(), dosName, below);
     auto last = std::upper_bound(first, l.byDosName.end(), dosName, above);
     return {first, last};
-}
-
-std::vector<std::string> namesakes(const DirListing& l, std::string_view dosName) {
-    std::vector<std::string> names;
-    for (std::uint32_t at : namesakePositions(l, dosName))
-        names.push_back(l.names[at]);
-    return names;
 }
 
 std::uint16_t namesakeNumberOf(const DirListing& l, std::size_t position) {

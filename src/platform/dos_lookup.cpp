@@ -1,10 +1,6 @@
 // Finding the host entry that a DOS name means, one directory at a time. A full host
 // path always reaches its file, and so does every name a directory search reported.
-#include <dirent.h>
 #include <sys/stat.h>
-
-#include <algorithm>
-#include <cerrno>
 
 #include "platform/dos_files.h"
 #include "platform/internal/dos_host.h"
@@ -54,19 +50,6 @@ bool hasProgramExtension(std::string_view dosName) {
 std::string joinHost(const std::string& dir, std::string_view name) {
     if (!dir.empty() && dir.back() == '/') return dir + std::string(name);
     return dir + '/' + std::string(name);
-}
-
-std::optional<std::vector<std::string>> listHostDirectory(const std::string& hostDir) {
-    DIR* dir = opendir(hostDir.c_str());
-    if (!dir) return std::nullopt;
-    std::vector<std::string> names;
-    while (const dirent* entry = readdir(dir)) {
-        std::string_view name = entry->d_name;
-        if (name != "." && name != "..") names.emplace_back(name);
-    }
-    closedir(dir);
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 bool inDosForm(std::string_view name) { return !name.empty() && dosNameOf(name) == name; }

@@ -107,10 +107,10 @@ DosError rememberEntry(std::string_view dosPath, std::uint16_t namesake) {
     if (!dir.ok()) return dir.error;
     const DirListing* listing = keptListing(dir.value.hostPath);
     if (!listing) return DosError::pathNotFound;
-    std::vector<std::string> names = namesakes(*listing, dosNameOf(split.name));
-    if (namesake >= names.size()) return DosError::fileNotFound;
+    std::span<const std::uint32_t> at = namesakePositions(*listing, dosNameOf(split.name));
+    if (namesake >= at.size()) return DosError::fileNotFound;
     std::vector<std::string> parts = dir.value.parts;
-    parts.push_back(names[namesake]);
+    parts.push_back(listing->names[at[namesake]]);
     rememberPlace(dir.value.drive, parts);
     return DosError::none;
 }

@@ -26,14 +26,19 @@ DosError start(TextFile& f, DosResult<std::uint16_t> opened, bool writing) {
     return DosError::none;
 }
 
+// Reads the next buffer of a file being read; a failed read is kept as its error.
+void fill(TextFile& f) {
+    f.pos = 0;
+    DosResult<std::uint32_t> got = readFile(std::uint16_t(f.handle), f.buffer, sizeof f.buffer);
+    if (!got.ok()) f.error = got.error;
+    f.len = got.value;
+}
+
 // The next character of a file being read, or -1 at its end or after a read error.
 int peek(TextFile& f) {
     if (f.pos == f.len) {
         if (f.error != DosError::none) return -1;
-        f.pos = f.len = 0;
-        DosResult<std::uint32_t> got = readFile(std::uint16_t(f.handle), f.buffer, sizeof f.buffer);
-        if (!got.ok()) f.error = got.error;
-        f.len = got.value;
+        fill(f);
         if (f.len == 0) return -1;
     }
     return static_cast<unsigned char>(f.buffer[f.pos]);
@@ -43,10 +48,7 @@ int peek(TextFile& f) {
 // from which on nothing counts as read.
 bool refill(TextFile& f) {
     if (f.error != DosError::none) return false;
-    f.pos = f.len = 0;
-    DosResult<std::uint32_t> got = readFile(std::uint16_t(f.handle), f.buffer, sizeof f.buffer);
-    if (!got.ok()) f.error = got.error;
-    f.len = got.value;
+    fill(f);
     return f.len != 0 && f.error == DosError::none;
 }
 
@@ -181,10 +183,13 @@ CopiedLines textCopyLines(TextFile& from, TextFile& to, std::size_t maxLength) {
     std::string carried;
     bool inLine = false; // part of the current line is in carried
     LineEnds ends;
+    auto carry = [&](std::string_view text) {
+        if (carried.size() < maxLength) carried.append(text.substr(0, maxLength - carried.size()));
+        inLine = true;
+    };
     auto writeLine = [&](std::string_view text) {
         if (inLine) {
-            if (carried.size() < maxLength)
-                carried.append(text.substr(0, maxLength - carried.size()));
+            carry(text);
             text = carried;
         } else {
             text = text.substr(0, maxLength);
@@ -204,6 +209,17 @@ CopiedLines textCopyLines(TextFile& from, TextFile& to, std::size_t maxLength) {
         inLine = false;
         return copied.writeError == DosError::none;
     };
+    // The current line goes on in the next buffer; false when there is none, and then
+    // what was carried is the file's last line.
+    auto nextBuffer = [&] {
+        if (refill(from)) {
+            ends = LineEnds{};
+            return true;
+        }
+        copied.sourceDone = true;
+        if (from.error == DosError::none) writeLine({});
+        return false;
+    };
     while (from.pos < from.len) {
         if (!inLine && writable) {
             copied.lines += copyPlainLines(from, to, maxLength, ends);
@@ -214,15 +230,8 @@ CopiedLines textCopyLines(TextFile& from, TextFile& to, std::size_t maxLength) {
         std::string_view text(start, std::size_t(end - start));
         if (end == from.buffer + from.len) {
             // The line goes on in the next buffer, or ends the file.
-            if (carried.size() < maxLength)
-                carried.append(text.substr(0, maxLength - carried.size()));
-            inLine = true;
-            if (!refill(from)) {
-                copied.sourceDone = true;
-                if (from.error == DosError::none) writeLine({});
-                return copied;
-            }
-            ends = LineEnds{};
+            carry(text);
+            if (!nextBuffer()) return copied;
             continue;
         }
         from.pos = std::uint32_t(end - from.buffer);
@@ -236,16 +245,9 @@ CopiedLines textCopyLines(TextFile& from, TextFile& to, std::size_t maxLength) {
         if (*end == '\r') {
             if (from.pos == from.len) {
                 // Whether an LF follows is in the next buffer.
-                if (carried.size() < maxLength)
-                    carried.append(text.substr(0, maxLength - carried.size()));
-                inLine = true;
+                carry(text);
                 text = {};
-                if (!refill(from)) {
-                    copied.sourceDone = true;
-                    if (from.error == DosError::none) writeLine({});
-                    return copied;
-                }
-                ends = LineEnds{};
+                if (!nextBuffer()) return copied;
             }
             if (from.buffer[from.pos] == '\n') ++from.pos;
         }

@@ -153,6 +153,18 @@ TEST_F(KeptListing, aStepOfLookupsStillSeesTheLayersOwnChanges) {
     EXPECT_EQ(opened("C.TXT"), "c");
 }
 
+// Within a step the layer's own creates show as well, though the directory is not looked at.
+TEST_F(KeptListing, aStepOfLookupsSeesTheLayersOwnCreates) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    beginLookupStep();
+    EXPECT_EQ(searchNames("*.*"), (Names{"B.TXT", "D.TXT", "F.TXT"}));
+    createHere("e.txt", "e!");
+    EXPECT_EQ(searchNames("*.*"), (Names{"B.TXT", "D.TXT", "E.TXT", "F.TXT"}));
+    EXPECT_EQ(searchFinds("E.TXT", attrAnyFile), DosError::none);
+    endLookupStep();
+    EXPECT_EQ(opened("E.TXT"), "e!");
+}
+
 // A change made beside the layer, by the host directly, shows once the clock has moved on
 // from the directory's last change.
 TEST_F(KeptListing, aChangeBesideTheLayerShowsOnceTheClockHasMovedOn) {

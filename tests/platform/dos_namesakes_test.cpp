@@ -131,7 +131,7 @@ TEST_F(DosNamesakes, aNameInADirectoryThatCannotBeListedIsReachedByItsSpelling) 
     make("xonly/visible.txt", "seen");
     chmod(host("xonly").c_str(), 0311);
     bool held = holdsUnprivileged([&] {
-        if (listHostDirectory(host("xonly"))) return false; // the premise: no listing
+        if (keptListing(host("xonly"))) return false; // the premise: no listing
         std::string full = fullPath("xonly/visible.txt");
         return fileKind("xonly/visible.txt") == FileKind::readable && bytesOf(full) == "seen" &&
                hostPathOf(full).value == host("xonly/visible.txt");

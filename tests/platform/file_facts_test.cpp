@@ -3,38 +3,26 @@
 #include "platform/file_facts.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <string>
 
 #include "platform/dos_files.h"
-#include "support/platform_start.h"
-#include "support/temp_dir.h"
+#include "platform/dos_fixture.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
 
 namespace {
 
-class FileFacts : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        startPlatformForTests();
-        start = currentDirectory().value;
-        ASSERT_EQ(changeDirectory(dosPathOfHost(dir.str())), DosError::none);
-    }
-    void TearDown() override { changeDirectory(start); }
-    TempDir dir;
-    std::string start;
-};
+using FileFacts = DosDirTest;
 
 // Written at once after the clock was read, however coarse the stamps: never before it.
 TEST_F(FileFacts, AFileWrittenAfterTheClockWasReadIsStampedAtOrAfterIt) {
     for (int round = 0; round < 200; ++round) {
         const FileStamp before = fileSystemClock();
-        writeFile(dir / "part.p01", "x");
+        writeFile(tmp / "part.p01", "x");
         DosResult<FileStamp> stamp = modificationStamp("PART.P01");
         ASSERT_TRUE(stamp.ok());
         ASSERT_GE(stamp.value, before) << "round " << round;
@@ -42,13 +30,13 @@ TEST_F(FileFacts, AFileWrittenAfterTheClockWasReadIsStampedAtOrAfterIt) {
 }
 
 TEST_F(FileFacts, AFileWrittenEarlierIsStampedBeforeTheClock) {
-    writeFile(dir / "old.p01", "x");
-    fs::last_write_time(dir / "old.p01",
+    writeFile(tmp / "old.p01", "x");
+    fs::last_write_time(tmp / "old.p01",
                         fs::file_time_type::clock::now() - std::chrono::seconds(5));
     EXPECT_LT(modificationStamp("OLD.P01").value, fileSystemClock());
     // Overwriting it makes it new again, as the encoder does with an old part's name.
     const FileStamp before = fileSystemClock();
-    writeFile(dir / "old.p01", "y");
+    writeFile(tmp / "old.p01", "y");
     EXPECT_GE(modificationStamp("old.p01").value, before);
 }
 
@@ -57,18 +45,18 @@ TEST_F(FileFacts, NoStampOfAFileThatIsNotThere) {
 }
 
 TEST_F(FileFacts, OneFileUnderEveryName) {
-    writeFile(dir / "antenna_design.zip", "a");
-    writeFile(dir / "other.zip", "b");
-    fs::create_directory(dir / "sub");
-    fs::create_hard_link(dir / "antenna_design.zip", dir / "sub" / "hard");
-    fs::create_symlink(dir / "antenna_design.zip", dir / "soft");
+    writeFile(tmp / "antenna_design.zip", "a");
+    writeFile(tmp / "other.zip", "b");
+    fs::create_directory(tmp / "sub");
+    fs::create_hard_link(tmp / "antenna_design.zip", tmp / "sub" / "hard");
+    fs::create_symlink(tmp / "antenna_design.zip", tmp / "soft");
     struct Case {
         std::string first, second;
         bool same;
     };
     const Case cases[] = {
         {"antenna_design.zip", "ANTENNA_.ZIP", true},
-        {"ANTENNA_DESIGN.ZIP", dosPathOfHost((dir / "antenna_design.zip").string()), true},
+        {"ANTENNA_DESIGN.ZIP", dosPathOfHost((tmp / "antenna_design.zip").string()), true},
         {"SUB\\..\\antenna_design.zip", "antenna_design.zip", true},
         {"SUB\\HARD", "antenna_design.zip", true},
         {"SOFT", "antenna_design.zip", true},

@@ -14,6 +14,7 @@
 
 #include "platform/dos_fixture.h"
 #include "platform/own_files.h"
+#include "support/lock_probe.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -51,18 +52,6 @@ struct Holder {
         close(go[1]);
     }
 };
-
-// Whether another process could take the lock on the file now.
-bool lockableByAnotherProcess(const std::string& path) {
-    pid_t pid = fork();
-    if (pid == 0) {
-        int fd = open(path.c_str(), O_RDONLY);
-        _exit(fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 ino_t inodeOf(const std::string& path) {
     struct stat st {};

@@ -112,9 +112,6 @@ inline constexpr const char* placesVariable = "PAKPOST_PLACES";
 std::string placesSetting();
 // Remembers the places of such a text; what does not read so ends it.
 void takePlaces(std::string_view setting);
-// The entries of a host directory in byte order, "." and ".." left out; nothing when it
-// cannot be read (errno tells why).
-std::optional<std::vector<std::string>> listHostDirectory(const std::string& hostDir);
 std::string joinHost(const std::string& dir, std::string_view name);
 
 // ---- listings kept between lookups (dos_dir_cache.cpp) ------------------------------
@@ -126,9 +123,9 @@ struct DirListing {
     std::deque<std::string> dosNames;     // the DOS name of each
     std::vector<std::uint32_t> byDosName; // positions in names, by DOS name, then byte order
 };
-// The entries of a host directory as listHostDirectory gives them, kept and used again
-// while the directory is unchanged; nothing when it cannot be read (errno tells why).
-// Good until the next call of these functions.
+// The entries of a host directory in byte order, kept and used again while the
+// directory is unchanged; nothing when it cannot be read (errno tells why). Good until
+// the next call of these functions.
 const DirListing* keptListing(const std::string& hostDir);
 // The listing kept of a directory when there is one and it still holds; never reads one.
 const DirListing* listingKeptFor(const std::string& hostDir);
@@ -136,9 +133,8 @@ const DirListing* listingKeptFor(const std::string& hostDir);
 // directory, or unknown (a link or other kind, or no listing).
 enum class KeptKind : std::uint8_t { unknown, absent, file, directory };
 KeptKind keptKindOf(const DirListing* listing, std::string_view name);
-// The entries of a listing with the given DOS name, in byte order.
-std::vector<std::string> namesakes(const DirListing& listing, std::string_view dosName);
-// Their positions in names, good until the listing next changes.
+// The positions in names of the entries with the given DOS name, in byte order, good
+// until the listing next changes.
 std::span<const std::uint32_t> namesakePositions(const DirListing& listing,
                                                  std::string_view dosName);
 // Which entry of its DOS name each entry is (0 for the first in byte order), by position.
