@@ -140,12 +140,14 @@ struct BatchJob {
 
 inline const std::string configSendLine = "SB USERS @ HOMBBS < MYCALL";
 
-inline std::string header(const std::string& subject, const std::string& sendLine = configSendLine) {
+inline std::string header(const std::string& subject,
+                          const std::string& sendLine = configSendLine) {
     return sendLine + "\r\n" + subject + "\r\n" + signature + "\r\n\r\n";
 }
 
 // The texts of the parts the bundled encoder makes of the file on its own.
-inline std::vector<std::string> referenceParts(const fs::path& source, const std::string& size = "5000") {
+inline std::vector<std::string> referenceParts(const fs::path& source,
+                                               const std::string& size = "5000") {
     std::vector<std::string> parts;
     for (const auto& part : encoderParts(source, size))
         parts.push_back(part.second);
@@ -154,8 +156,8 @@ inline std::vector<std::string> referenceParts(const fs::path& source, const std
 
 // The messages of the parts with the configuration's subject "%N %P/%A %S".
 inline std::string expectedUpload(const std::vector<std::string>& parts, const std::string& name,
-                           const std::string& sizeText = "4 Kb",
-                           const std::string& sendLine = configSendLine) {
+                                  const std::string& sizeText = "4 Kb",
+                                  const std::string& sendLine = configSendLine) {
     std::string text;
     for (std::size_t i = 0; i < parts.size(); ++i)
         text += header(name + " " + std::to_string(i + 1) + "/" + std::to_string(parts.size()) +
@@ -174,14 +176,10 @@ inline bool holdsPartsOf(const std::string& upload, const fs::path& source) {
     return true;
 }
 
-// An encoder in a directory of its own: a shell script that does `before`, then runs the
-// build's encoder on its command line. PAKPOST finds it as 7PLUS.EXE.
-inline fs::path scriptEncoder(const fs::path& dir, const std::string& before) {
-    fs::create_directories(dir);
-    writeFile(dir / "7plus", "#!/bin/sh\n" + before + "\nexec '" + std::string(PAKPOST_BUILD_DIR) +
-                                 "/7plus' \"$@\"\n");
-    fs::permissions(dir / "7plus", fs::perms::owner_all);
-    return dir;
+// The body of a script encoder that does `before`, then runs the build's encoder on its
+// command line.
+inline std::string thenBundledEncoder(const std::string& before) {
+    return before + "\nexec '" + std::string(PAKPOST_BUILD_DIR) + "/7plus' \"$@\"\n";
 }
 
 // Waits, a bounded time, until the path exists.

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "batch_support.h"
-#include "support/tmux.h"
+#include "terminal_scene.h"
 
 namespace {
 
@@ -96,11 +96,7 @@ TEST(Calls, BlanksTypedAtTheCallPromptsStayOut) {
     if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
     BatchJob job;
     writeFile(job.start / "FILE.ZIP", randomBytes(7000));
-    const fs::path status = job.root.path / "status";
-    fs::create_directories(status);
-    const std::string command = "PAKPOST=" + shellQuote(job.configDir.string()) +
-                                " PAKPOST_DELAY_SCALE=0 " + shellQuote(buildPath("pakpost"));
-    TmuxTerminal t(job.start.string(), command, status);
+    TmuxTerminal t(job.start.string(), pakpostCommandLine(job.configDir), job.root.path / "status");
     ASSERT_TRUE(t.waitFor("File name [")) << t.screen();
     t.type("FILE.ZIP");
     t.keys("Enter");

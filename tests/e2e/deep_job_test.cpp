@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "batch_support.h"
-#include "support/tmux.h"
+#include "terminal_scene.h"
 
 namespace {
 
@@ -199,12 +199,10 @@ TEST(DeepJob, AConfigurationFolderLongerThanItsFieldStopsTheRun) {
 TEST(DeepJob, TheInteractiveJobTakesTheDeepFileTypedInDosForm) {
     if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
     DeepJob job(Layout::installed);
-    const fs::path status = job.root.path / "status";
-    fs::create_directories(status);
-    const std::string command = "env -u COMSPEC PAKPOST=" + shellQuote(job.configDir.string()) +
-                                " PAKPOST_DELAY_SCALE=0 PAKPOST_CLOCK='1995-03-05 09:05:00' " +
-                                shellQuote(job.program.string());
-    TmuxTerminal t(job.start.string(), command, status);
+    const std::string command =
+        "env -u COMSPEC " + pakpostCommandLine(job.configDir, "PAKPOST_CLOCK='1995-03-05 09:05:00'",
+                                               job.program.string());
+    TmuxTerminal t(job.start.string(), command, job.root.path / "status");
     ASSERT_TRUE(t.waitFor("File name [")) << t.screen();
     t.type(dosPath(job.source));
     t.keys("Enter");

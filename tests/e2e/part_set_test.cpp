@@ -16,8 +16,7 @@ namespace {
 using namespace batch;
 
 std::string message(const std::string& subject, const std::string& part) {
-    return "SB USERS @ HOMBBS < MYCALL\r\n" + subject + "\r\n" + signature + "\r\n\r\n" +
-           withCrLf(part);
+    return header(subject) + withCrLf(part);
 }
 
 struct LeftoverCase {

@@ -2,40 +2,28 @@
 // first one, and what the job leaves behind.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
-#include "support/run_program.h"
-#include "support/temp_dir.h"
-#include "support/tmux.h"
+#include "terminal_scene.h"
 
 namespace {
 
-struct Scene {
-    TempDir root;
-    std::filesystem::path start = root / "start";
-    std::filesystem::path config = root / "config";
-    std::filesystem::path work = root / "work";
-    std::filesystem::path status = root / "status";
+std::string patternedBytes(int count) {
+    std::string data;
+    for (int i = 0; i < count; ++i)
+        data += char((i * 7919) & 0xFF);
+    return data;
+}
 
-    Scene() {
-        for (auto& d : {start, config, work, status})
-            std::filesystem::create_directories(d);
-        std::string data;
-        for (int i = 0; i < 20000; ++i)
-            data += char((i * 7919) & 0xFF);
-        writeFile(start / "FILE.ZIP", data);
-        writeFile(config / "PAKPOST.CFG", "# test configuration\r\n" +
-                                              std::string(PAKPOST_BUILD_DIR) +
-                                              "\r\nMYCALL\r\nUSERS\r\nHOMBBS\r\n5000\r\nB\r\n"
-                                              "PAKPOST.OUT\r\n%N %P/%A %S\r\n" +
-                                              work.string() + "\r\n");
+struct Scene : TerminalScene {
+    Scene() : TerminalScene(patternedBytes(20000), "%N %P/%A %S", "# test configuration\r\n") {}
+    // With the program's clock at a fixed moment.
+    std::string command() const {
+        return TerminalScene::command("PAKPOST_CLOCK='1995-03-05 09:05:00'");
     }
-    std::string environment() const {
-        return "PAKPOST=" + shellQuote(config.string()) +
-               " PAKPOST_DELAY_SCALE=0 PAKPOST_CLOCK='1995-03-05 09:05:00' ";
-    }
-    std::string command() const { return environment() + shellQuote(buildPath("pakpost")); }
     std::string upload() const { return readFile(start / "PAKPOST.OUT"); }
 };
 
@@ -179,12 +167,8 @@ TEST_F(Prompts, EscapeInTheSelectorAbandonsTheJob) {
 
 TEST(PipedPrompts, AnswersFromAPipeDoTheSameJob) {
     Scene scene;
-    ProgramSpec spec{buildPath("pakpost"),
-                     {},
-                     scene.start.string(),
-                     {"PAKPOST=" + scene.config.string(), "PAKPOST_DELAY_SCALE=0"},
-                     {},
-                     "FILE.ZIP\n\n\n\n\n\n\n"};
+    ProgramSpec spec{buildPath("pakpost"), {}, scene.start.string(),
+                     scene.environment(),  {}, "FILE.ZIP\n\n\n\n\n\n\n"};
     ProgramRun run = runProgram(spec);
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(scene.upload().find("SB USERS @ HOMBBS < MYCALL\r\nFILE.ZIP 1/5 4 Kb\r\n"),
@@ -195,12 +179,8 @@ TEST(PipedPrompts, InputEndingEarlyAbandonsTheJob) {
     for (const char* input : {"", "FILE.ZIP\n", "FILE.ZIP\n\n\n\n", "FILE.ZIP\n\n\n\n\n\n"}) {
         SCOPED_TRACE(input);
         Scene scene;
-        ProgramSpec spec{buildPath("pakpost"),
-                         {},
-                         scene.start.string(),
-                         {"PAKPOST=" + scene.config.string(), "PAKPOST_DELAY_SCALE=0"},
-                         {},
-                         input};
+        ProgramSpec spec{buildPath("pakpost"), {}, scene.start.string(),
+                         scene.environment(),  {}, input};
         ProgramRun run = runProgram(spec);
         EXPECT_EQ(run.exitCode, 254) << run.output;
         EXPECT_NE(run.output.find("Programma afgebroken..."), std::string::npos) << run.output;
@@ -213,20 +193,14 @@ TEST(PipedPrompts, ANameThatIsNoFileIsRefused) {
         SCOPED_TRACE(name);
         Scene scene;
         std::filesystem::create_directory(scene.start / "work");
-        ProgramSpec spec{buildPath("pakpost"),
-                         {},
-                         scene.start.string(),
-                         {"PAKPOST=" + scene.config.string(), "PAKPOST_DELAY_SCALE=0"},
-                         {},
-                         std::string(name) + "\n"};
+        ProgramSpec spec{buildPath("pakpost"), {}, scene.start.string(),
+                         scene.environment(),  {}, std::string(name) + "\n"};
         ProgramRun run = runProgram(spec);
         EXPECT_EQ(run.exitCode, 1) << run.output;
         EXPECT_NE(run.output.find("\u25a0 ERROR : file ddoesn't exist"), std::string::npos)
             << run.output;
     }
 }
-
-} // namespace
 
 // A tap: a button's press and its release in one write, as a touchpad or a fast click
 // sends them, and nothing after it.
@@ -238,9 +212,9 @@ void tap(TmuxTerminal& t, int button) {
 TEST_F(Prompts, ATapIsAClick) {
     struct Case {
         const char* name;
-        void (*before)(TmuxTerminal&);   // from the opened selector up to the tap
-        int button;                      // 0 left, 2 right
-        const char* shown;               // what the click leads to
+        void (*before)(TmuxTerminal&); // from the opened selector up to the tap
+        int button;                    // 0 left, 2 right
+        const char* shown;             // what the click leads to
     };
     const Case cases[] = {
         {"the highlighted entry is opened", [](TmuxTerminal& t) { t.keys("Right"); }, 0,
@@ -278,3 +252,5 @@ TEST_F(Prompts, ATapIsAClick) {
         }
     }
 }
+
+} // namespace

@@ -11,10 +11,17 @@ using namespace batch;
 
 const std::string noSwap = report("ERROR : can not swap memmory for 7PLUS !");
 
-// An encoder that waits until the test says "go", after it has said it started.
-std::string waitForGo(const fs::path& root) {
-    return "touch '" + (root / "started").string() + "'\ni=0\nwhile [ ! -e '" +
-           (root / "go").string() + "' ] && [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done";
+// The job started on a file of 20000 bytes, its swap on disk, with an encoder that says
+// it started and then waits until the test says "go".
+StartedProgram startWithWaitingEncoder(BatchJob& job, const std::string& file,
+                                       unsigned seed = 1995) {
+    job.env = {"PAKPOST_EMS=0"};
+    const fs::path root = job.root.path;
+    job.useScriptEncoder(thenBundledEncoder(
+        "touch '" + (root / "started").string() + "'\ni=0\nwhile [ ! -e '" +
+        (root / "go").string() + "' ] && [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done"));
+    writeFile(job.start / file, randomBytes(20000, seed));
+    return startProgram(job.spec({file}));
 }
 
 // Every send line ("SB ALL @ BBS < CALL") has its six words, and no byte below the
@@ -68,13 +75,9 @@ TEST(SharedWorkDirectory, ALinkAtTheSwapFileNameIsNeverFollowed) {
 TEST(SharedWorkDirectory, PakpostNeverWritesThroughALinkAtAPartName) {
     BatchJob job;
     writeFile(job.root.path / "secret.txt", "the user's own text");
-    const fs::path encoder = scriptEncoder(
-        job.root.path / "enc",
-        "trap 'rm -f file.p02; ln -s \"" + (job.root.path / "secret.txt").string() +
-            "\" file.p02' EXIT\n'" + std::string(PAKPOST_BUILD_DIR) + "/7plus' \"$@\"; exit $?");
-    Config config;
-    config.encoderDir = encoder.string();
-    job.configure(config);
+    job.useScriptEncoder("trap 'rm -f file.p02; ln -s \"" +
+                         (job.root.path / "secret.txt").string() + "\" file.p02' EXIT\n'" +
+                         std::string(PAKPOST_BUILD_DIR) + "/7plus' \"$@\"; exit $?\n");
     writeFile(job.start / "FILE.ZIP", randomBytes(20000));
     ProgramRun run = job.run({"FILE.ZIP"});
     EXPECT_EQ(readFile(job.root.path / "secret.txt"), "the user's own text") << run.output;
@@ -87,12 +90,7 @@ TEST(SharedWorkDirectory, PakpostNeverWritesThroughALinkAtAPartName) {
 // the swap file, stops at once in its own words; the first finishes with its own parts.
 TEST(SharedWorkDirectory, OneJobAtATimeInAWorkDirectory) {
     BatchJob first;
-    first.env = {"PAKPOST_EMS=0"};
-    Config slow;
-    slow.encoderDir = scriptEncoder(first.root.path / "enc", waitForGo(first.root.path)).string();
-    first.configure(slow);
-    writeFile(first.start / "FIRST.ZIP", randomBytes(20000, 1));
-    StartedProgram running = startProgram(first.spec({"FIRST.ZIP"}));
+    StartedProgram running = startWithWaitingEncoder(first, "FIRST.ZIP", 1);
     ASSERT_TRUE(waitUntilExists(first.root.path / "started"));
     const std::vector<std::string> workBefore = namesIn(first.work);
     EXPECT_EQ(workBefore, (std::vector<std::string>{"12345678.SWP", "PAKPOST.LCK"}));
@@ -130,12 +128,7 @@ TEST(SharedWorkDirectory, OneJobAtATimeInAWorkDirectory) {
 // nobody; the next job replaces them and finishes.
 TEST(SharedWorkDirectory, WhatAKilledJobLeftDoesNotStopTheNext) {
     BatchJob job;
-    job.env = {"PAKPOST_EMS=0"};
-    Config slow;
-    slow.encoderDir = scriptEncoder(job.root.path / "enc", waitForGo(job.root.path)).string();
-    job.configure(slow);
-    writeFile(job.start / "FILE.ZIP", randomBytes(20000));
-    StartedProgram running = startProgram(job.spec({"FILE.ZIP"}));
+    StartedProgram running = startWithWaitingEncoder(job, "FILE.ZIP");
     ASSERT_TRUE(waitUntilExists(job.root.path / "started"));
     kill(-running.pid, SIGKILL);
     finishProgram(running);
@@ -155,9 +148,7 @@ TEST(SharedWorkDirectory, WhatAKilledJobLeftDoesNotStopTheNext) {
 TEST(SharedWorkDirectory, AFatalSwapExitStillWritesTheLog) {
     BatchJob job;
     job.env = {"PAKPOST_EMS=0"};
-    Config spoiling;
-    spoiling.encoderDir = scriptEncoder(job.root.path / "enc", ": > 12345678.SWP").string();
-    job.configure(spoiling);
+    job.useScriptEncoder(thenBundledEncoder(": > 12345678.SWP"));
     writeFile(job.start / "FILE.ZIP", randomBytes(20000));
     ProgramRun run = job.run({"FILE.ZIP"});
     EXPECT_EQ(run.exitCode, 254) << run.output;

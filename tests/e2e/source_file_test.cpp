@@ -11,7 +11,7 @@
 
 #include "batch_support.h"
 #include "support/as_nobody.h"
-#include "support/tmux.h"
+#include "terminal_scene.h"
 
 namespace {
 
@@ -206,11 +206,7 @@ TEST(SourceFile, TheHighlightedOneOfTwoFilesOfOneDosNameIsEncoded) {
     BatchJob job;
     writeFile(job.start / "longname_alpha.bin", randomBytes(6000, 11));
     writeFile(job.start / "longname_beta.bin", randomBytes(6000, 12));
-    fs::path status = job.root.path / "status";
-    fs::create_directories(status);
-    std::string command = "PAKPOST=" + shellQuote(job.configDir.string()) +
-                          " PAKPOST_DELAY_SCALE=0 " + shellQuote(buildPath("pakpost"));
-    TmuxTerminal t(job.start.string(), command, status);
+    TmuxTerminal t(job.start.string(), pakpostCommandLine(job.configDir), job.root.path / "status");
     ASSERT_TRUE(t.waitFor("File name [")) << t.screen();
     t.keys("Enter");
     ASSERT_TRUE(t.waitFor("LONGNAME.BIN  LONGNAME.BIN")) << t.screen();

@@ -8,35 +8,12 @@
 #include <thread>
 
 #include "platform/pty_session.h"
-#include "support/run_program.h"
-#include "support/temp_dir.h"
-#include "support/tmux.h"
+#include "terminal_scene.h"
 
 namespace {
 
-struct Scene {
-    TempDir root;
-    std::filesystem::path start = root / "start";
-    std::filesystem::path config = root / "config";
-    std::filesystem::path work = root / "work";
-    std::filesystem::path status = root / "status";
-
-    Scene() {
-        for (auto& d : {start, config, work, status})
-            std::filesystem::create_directories(d);
-        writeFile(start / "FILE.ZIP", std::string(12000, 'z'));
-        writeFile(config / "PAKPOST.CFG", std::string(PAKPOST_BUILD_DIR) +
-                                              "\r\nMYCALL\r\nUSERS\r\nHOMBBS\r\n5000\r\nB\r\n"
-                                              "PAKPOST.OUT\r\n%N %P/%A\r\n" +
-                                              work.string() + "\r\n");
-    }
-    std::vector<std::string> environment() const {
-        return {"PAKPOST=" + config.string(), "PAKPOST_DELAY_SCALE=0"};
-    }
-    std::string command(const std::string& before = "") const {
-        return before + " PAKPOST=" + shellQuote(config.string()) + " PAKPOST_DELAY_SCALE=0 " +
-               shellQuote(buildPath("pakpost"));
-    }
+struct Scene : TerminalScene {
+    Scene() : TerminalScene(std::string(12000, 'z'), "%N %P/%A") {}
     bool uploadMade() const {
         return readFile(start / "PAKPOST.OUT").find("FILE.ZIP 1/3\r\n") != std::string::npos;
     }

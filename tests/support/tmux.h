@@ -1,6 +1,6 @@
 // A real terminal for end-to-end tests: a tmux server of the test's own, one window of
-// 80 x 25 (or fewer rows) running a shell script, keys sent with send-keys and the screen read back
-// with capture-pane.
+// 80 x 25 (or fewer rows) running a shell script, keys sent with send-keys and the screen
+// read back with capture-pane.
 #pragma once
 
 #include <unistd.h>
@@ -20,7 +20,8 @@ inline bool tmuxAvailable() { return std::system("command -v tmux >/dev/null 2>&
 
 inline std::string shellQuote(const std::string& s) {
     std::string out = "'";
-    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    for (char c : s)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return out + "'";
 }
 
@@ -28,7 +29,8 @@ inline std::string commandOutput(const std::string& command) {
     std::string out;
     if (FILE* p = popen(command.c_str(), "r")) {
         char buf[4096];
-        for (std::size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+        for (std::size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;)
+            out.append(buf, n);
         pclose(p);
     }
     return out;
@@ -46,6 +48,7 @@ struct TmuxTerminal {
         static int counter = 0;
         socket = "pakpost-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
         statusDir = scratch;
+        std::filesystem::create_directories(scratch);
         std::filesystem::path script = scratch / "run.sh";
         std::ofstream(script) << "cd " << shellQuote(directory) << " || exit 1\n"
                               << command << "\n"
@@ -53,7 +56,8 @@ struct TmuxTerminal {
                               << "stty -a > " << shellQuote((scratch / "stty.txt").string()) << "\n"
                               << "exec sleep 600\n";
         std::system(("tmux -L " + socket + " -f /dev/null new-session -d -x 80 -y " +
-                     std::to_string(rows) + " -e TERM=" + term + " 'bash --noprofile --norc " + script.string() + "'")
+                     std::to_string(rows) + " -e TERM=" + term + " 'bash --noprofile --norc " +
+                     script.string() + "'")
                         .c_str());
         std::system(("tmux -L " + socket + " set-option -g status off >/dev/null 2>&1").c_str());
     }
@@ -82,10 +86,14 @@ struct TmuxTerminal {
         std::vector<std::string> out;
         std::string s = screen(), line;
         for (char c : s) {
-            if (c == '\n') { out.push_back(line); line.clear(); }
-            else line += c;
+            if (c == '\n') {
+                out.push_back(line);
+                line.clear();
+            } else
+                line += c;
         }
-        while (out.size() < 25) out.push_back("");
+        while (out.size() < 25)
+            out.push_back("");
         return out;
     }
     std::string cursor() {
