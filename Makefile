@@ -78,9 +78,7 @@ BENCHES := bench/job/upload_assembly_bench bench/e2e/batch_job_bench \
            bench/encoder/encoder_bench bench/encoder/encoder_process_bench \
            bench/platform/platform_drawing_bench \
            bench/screen/screen_bench
-bench:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build $(BUILD) -j$(JOBS)
+bench: build
 	for b in $(BENCHES); do \
 	  test -x $(BUILD)/$$b || { echo "$$b missing: is Google Benchmark installed?"; exit 1; }; \
 	  echo "== $$b"; $(BUILD)/$$b || exit 1; \

@@ -1,13 +1,10 @@
 # Each library of src/ links only the layers below it; a library that links another stops
-# the configuration, and a header included against the direction stops the build.
-set(pakpost_layers_below_platform "")
-set(pakpost_layers_below_screen platform)
-set(pakpost_layers_below_swapexec platform)
-set(pakpost_layers_below_selector screen platform)
-set(pakpost_layers_below_job swapexec platform)
-set(pakpost_layers_below_dialogue selector job screen platform)
-
+# the configuration, and a header included against the direction stops the build. Which
+# layers lie below which is written once, in cmake/layers.sh.
 foreach(layer platform screen swapexec selector job dialogue)
+  execute_process(COMMAND sh ${CMAKE_SOURCE_DIR}/cmake/layers.sh --below ${layer}
+                  OUTPUT_VARIABLE below OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  separate_arguments(below)
   get_target_property(links pakpost_${layer} LINK_LIBRARIES)
   if(NOT links)
     set(links "")
@@ -17,7 +14,7 @@ foreach(layer platform screen swapexec selector job dialogue)
     if(linked STREQUAL link)
       continue()
     endif()
-    if(NOT linked IN_LIST pakpost_layers_below_${layer})
+    if(NOT linked IN_LIST below)
       message(FATAL_ERROR "pakpost_${layer} may not link ${link}: it does not lie below it")
     endif()
   endforeach()

@@ -3,8 +3,7 @@
 # when anything outside src/platform/ reaches the platform's internal headers, or when the
 # files of src/ and tools/ include one another in a circle.
 # Usage: layers.sh SOURCE_DIR
-top=${1:-.}
-status=0
+#        layers.sh --below LAYER   prints the layers below LAYER (cmake/Layers.cmake asks)
 
 # Each layer and the layers it may include besides itself.
 below() {
@@ -17,6 +16,13 @@ below() {
     app) echo "dialogue selector job swapexec screen platform" ;;
     esac
 }
+
+if [ "$1" = --below ]; then
+    below "$2"
+    exit 0
+fi
+top=${1:-.}
+status=0
 
 layers="platform screen swapexec selector job dialogue app"
 for layer in $layers; do
@@ -50,10 +56,9 @@ edges=$(cd "$top" && find src tools -name '*.h' -o -name '*.cpp' | while read -r
         done
     done
 done)
-if ! echo "$edges" | tsort >/dev/null 2>"${TMPDIR:-/tmp}/layers.$$"; then
+if ! circle=$(echo "$edges" | tsort 2>&1 >/dev/null); then
     echo "files include one another in a circle:"
-    cat "${TMPDIR:-/tmp}/layers.$$"
+    echo "$circle"
     status=1
 fi
-rm -f "${TMPDIR:-/tmp}/layers.$$"
 exit $status

@@ -4,7 +4,6 @@
 // other; the ratio is that of the medians.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -12,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "median.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
@@ -76,11 +76,6 @@ struct JobBench {
         return run.exitCode == 0 ? seconds : -1;
     }
 };
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 void BM_BatchJobAgainstEncoder(benchmark::State& state) {
     JobBench bench(std::size_t(state.range(0)));

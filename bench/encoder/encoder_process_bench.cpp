@@ -3,7 +3,6 @@
 // as a shared library. Each run is a child process; its figures come from wait4.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +14,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+
+#include "median.h"
 
 namespace {
 
@@ -112,12 +113,6 @@ BENCHMARK(BM_BundledBesideSharedRuntime)
     ->Repetitions(5)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-
-double median(std::vector<double> values) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 void printSummary() {
     const Figures& bundled = variants[0].figures;

@@ -3,7 +3,6 @@
 // memory of the process after merging small parts and after merging large ones.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +15,7 @@
 #include "job/part_files.h"
 #include "job/settings.h"
 #include "job/upload_file.h"
+#include "median.h"
 #include "platform/console.h"
 #include "platform/dos_files.h"
 #include "support/platform_start.h"
@@ -131,11 +131,6 @@ void BM_PeakMemory(benchmark::State& state) {
     state.counters["peak_kB"] = double(peakKilobytes());
 }
 BENCHMARK(BM_PeakMemory)->Arg(500)->Arg(36000)->Iterations(3)->Unit(benchmark::kMillisecond);
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 // Each repetition times both once; the ratio is that of the medians.
 void BM_AssemblyAgainstPlainCopy(benchmark::State& state) {

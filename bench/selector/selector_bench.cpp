@@ -7,13 +7,13 @@
 #include <sys/wait.h>
 #include <utime.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "median.h"
 #include "platform/dos_files.h"
 #include "platform/memory.h"
 #include "screen/screenkit.h"
@@ -74,8 +74,7 @@ double medianSeconds(const std::vector<std::string>& args) {
     std::vector<double> runs;
     for (int i = 0; i < 9; ++i)
         runs.push_back(secondsOfCommand(args));
-    std::sort(runs.begin(), runs.end());
-    return runs[runs.size() / 2];
+    return median(runs);
 }
 
 void readAll(SelectorPage& s) {
@@ -84,11 +83,6 @@ void readAll(SelectorPage& s) {
     s.dir = "D:\\";
     s.pattern = "*.*";
     readDirectory(SelectorGeometry{}, s);
-}
-
-double median(std::vector<double> runs) {
-    std::sort(runs.begin(), runs.end());
-    return runs[runs.size() / 2];
 }
 
 void setRatios(benchmark::State& state, const std::vector<double>& runs) {

@@ -3,13 +3,13 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "median.h"
 #include "platform/dos_files.h"
 #include "platform/exec.h"
 #include "platform/memory.h"
@@ -44,9 +44,7 @@ template <class Run> void timed(benchmark::State& state, Medium medium, Run run)
         runs.push_back(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
-    if (runs.empty()) return;
-    std::sort(runs.begin(), runs.end());
-    secondsPerRun[medium] = runs[runs.size() / 2];
+    if (!runs.empty()) secondsPerRun[medium] = median(runs);
 }
 
 void BM_RunWithoutSwapping(benchmark::State& state) {

@@ -39,6 +39,13 @@ char* putGroup(const std::uint8_t* group, char* out) {
     return out;
 }
 
+// Characters 67 and 68: the 15 bits of the backward check over the first 67.
+void putSeal(unsigned backward, LineBuffer line) {
+    const unsigned seal = backward & 0x7FFFu;
+    line[67] = codeChar(seal % codeBase);
+    line[68] = codeChar(seal / codeBase);
+}
+
 std::uint16_t step(std::uint16_t crc, char c) {
     return crcStep(crc, static_cast<unsigned char>(c));
 }
@@ -78,9 +85,7 @@ void encodeCodeLine(std::span<const std::uint8_t, lineBytes> bytes, unsigned lin
     }
     // What sealLine computes, with the 64 code characters' part already known.
     const std::uint16_t checkPart = step(step(step(0, out[66]), out[65]), out[64]);
-    const unsigned seal = (crcJump(crcJump64, checkPart) ^ checks.backward) & 0x7FFFu;
-    out[67] = codeChar(seal % codeBase);
-    out[68] = codeChar(seal / codeBase);
+    putSeal(crcJump(crcJump64, checkPart) ^ checks.backward, out);
 }
 
 void encodeHeaderLine(std::string_view text, char markerEnd, LineBuffer out) {
@@ -94,10 +99,6 @@ void encodeHeaderLine(std::string_view text, char markerEnd, LineBuffer out) {
     sealLine(out);
 }
 
-void sealLine(LineBuffer line) {
-    const unsigned check = crcBackward(std::string_view(line.data(), 67)) & 0x7FFFu;
-    line[67] = codeChar(check % codeBase);
-    line[68] = codeChar(check / codeBase);
-}
+void sealLine(LineBuffer line) { putSeal(crcBackward(std::string_view(line.data(), 67)), line); }
 
 } // namespace pakpost::encoder
