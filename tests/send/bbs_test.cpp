@@ -226,16 +226,29 @@ TEST(SendChecksFirst, HelpAndVersion) {
     }
 }
 
-// A scripted BBS that stores message 1 and hangs up after the subject of message 2.
-struct DroppingBbs {
+// A scripted BBS that stores message 1 and then, for message 2, hangs up after its subject,
+// or refuses its send line and hears out whatever the sender still sends, or asks for its
+// text and then takes nothing in while it goes on talking.
+enum class SecondMessage { hangUpAfterSubject, refuseSendLine, talkWithoutTakingIn };
+
+struct ScriptedBbs {
     Listener listener;
+    SecondMessage second;
     std::string heard;
+    std::size_t heardBeforeRefusal = 0;
     std::thread thread;
 
-    DroppingBbs() {
+    explicit ScriptedBbs(SecondMessage second) : second(second) {
         thread = std::thread([this] { serve(); });
     }
-    ~DroppingBbs() { thread.join(); }
+    ~ScriptedBbs() {
+        if (thread.joinable()) thread.join();
+    }
+    // What the BBS heard, once it is done.
+    const std::string& heardAll() {
+        thread.join();
+        return heard;
+    }
 
     static bool readLine(int fd, std::string& heard) {
         for (int waited = 0; waited < 200;) {
@@ -253,45 +266,100 @@ struct DroppingBbs {
         }
         return false;
     }
+    static void say(int fd, const std::string& text) { (void)!write(fd, text.data(), text.size()); }
     void serve() {
         pollfd p{listener.fd, POLLIN, 0};
         if (poll(&p, 1, 20000) <= 0) return;
         const int fd = accept(listener.fd, nullptr, nullptr);
         if (fd < 0) return;
-        auto say = [fd](const std::string& text) { (void)!write(fd, text.data(), text.size()); };
         const std::string prompt = "(1) FAKE BBS (H for help) >\r\n";
-        say("\xFF\xFB\x01\xFF\xFA\x18\x01\xFF\xF0"
-            "Callsign : ");
+        const std::string title = "Enter the title for this message to USERS : \r\n";
+        const std::string text =
+            "Enter the text for this message, end with Ctrl-Z or /EX on a blank line) : \r\n";
+        say(fd, "\xFF\xFB\x01\xFF\xFA\x18\x01\xFF\xF0"
+                "Callsign : ");
         bool ok = readLine(fd, heard);
-        say(prompt);
+        say(fd, prompt);
         ok = ok && readLine(fd, heard);
-        say("Enter the title for this message to USERS : \r\n");
+        say(fd, title);
         ok = ok && readLine(fd, heard);
-        say("Enter the text for this message, end with Ctrl-Z or /EX on a blank line) : \r\n");
+        say(fd, text);
         while (ok && heard.substr(heard.size() - 4) != "/EX\r")
             ok = readLine(fd, heard);
-        say("Bid: 1_FAKE  Size: 9 bytes\r\n" + prompt);
+        say(fd, "Bid: 1_FAKE  Size: 9 bytes\r\n" + prompt);
         ok = ok && readLine(fd, heard);
-        say("Enter the title for this message to USERS : \r\n");
-        ok = ok && readLine(fd, heard);
+        if (second == SecondMessage::refuseSendLine) {
+            heardBeforeRefusal = heard.size();
+            say(fd, "*** Error : The address for FAKE is incorrect.\r\n" + prompt);
+            // Every line from here on is heard; only a logout may come, and is answered.
+            while (ok && (ok = readLine(fd, heard)))
+                if (heard.substr(heard.size() - 2) == "B\r") say(fd, "Bye, N0CALL.\r\n");
+        } else {
+            say(fd, title);
+            ok = ok && readLine(fd, heard);
+            // Hung up here, whatever the sender still tries to send would be heard no more;
+            // it must not try.
+            if (ok && second == SecondMessage::talkWithoutTakingIn) talkWithoutTakingIn(fd, text);
+        }
         close(fd);
-        // Whatever the sender still tries to send would be heard no more; it must not try.
+    }
+    // From the first byte of the text on, a byte every 50 ms and nothing read, for at most a
+    // minute or until the sender is gone.
+    static void talkWithoutTakingIn(int fd, const std::string& textQuestion) {
+        say(fd, textQuestion);
+        pollfd p{fd, POLLIN, 0};
+        bool ok = poll(&p, 1, 20000) > 0;
+        for (int i = 0; ok && i < 1200; ++i) {
+            ok = send(fd, ".", 1, MSG_NOSIGNAL) == 1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
     }
 };
 
+const std::string threeMessages = message("SB USERS @ N0BBS < N0CALL", "first", "one\r\n") +
+                                  message("SB USERS @ N0BBS < N0CALL", "second", "two\r\n") +
+                                  message("SB USERS @ N0BBS < N0CALL", "third", "three\r\n");
+
 TEST(SendToScriptedBbs, AConnectionDroppedMidwayIsAConnectionFailure) {
-    DroppingBbs bbs;
-    const std::string upload = message("SB USERS @ N0BBS < N0CALL", "first", "one\r\n") +
-                               message("SB USERS @ N0BBS < N0CALL", "second", "two\r\n") +
-                               message("SB USERS @ N0BBS < N0CALL", "third", "three\r\n");
+    ScriptedBbs bbs(SecondMessage::hangUpAfterSubject);
     const ProgramRun run =
-        Sender().run({"--port", std::to_string(bbs.listener.port), "127.0.0.1"}, upload);
+        Sender().run({"--port", std::to_string(bbs.listener.port), "127.0.0.1"}, threeMessages);
     EXPECT_EQ(run.exitCode, 3) << run.output;
     EXPECT_TRUE(
         batch::inOrder(run.output, {"1/3 first: stored, BID 1_FAKE",
                                     "2/3 second: not stored: the BBS closed the connection",
                                     "Stopped at message 2 of 3", "Stored: 1.", "Not sent: 3."}));
-    EXPECT_EQ(bbs.heard.find("secret"), std::string::npos) << "no password was asked for";
+    EXPECT_EQ(bbs.heardAll().find("secret"), std::string::npos) << "no password was asked for";
+}
+
+// After a refused send line the BBS hears nothing of the message, only the logout.
+TEST(SendToScriptedBbs, ARefusedSendLineIsTheLastLineOfItsMessage) {
+    ScriptedBbs bbs(SecondMessage::refuseSendLine);
+    const ProgramRun run =
+        Sender().run({"--port", std::to_string(bbs.listener.port), "127.0.0.1"}, threeMessages);
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_TRUE(batch::inOrder(
+        run.output, {"1/3 first: stored, BID 1_FAKE",
+                     "2/3 second: not stored: *** Error : The address for FAKE is incorrect.",
+                     "Stopped at message 2 of 3", "Stored: 1.", "Not sent: 3."}));
+    const std::string& heard = bbs.heardAll();
+    EXPECT_EQ(heard.substr(bbs.heardBeforeRefusal), "B\r") << heard;
+}
+
+// A BBS that keeps talking but takes nothing in is waited for no longer than the timeout,
+// even in the middle of a line too long for the connection to hold.
+TEST(SendToScriptedBbs, ABbsThatTalksButTakesNothingInIsGivenUp) {
+    ScriptedBbs bbs(SecondMessage::talkWithoutTakingIn);
+    const std::string upload = message("SB USERS @ N0BBS < N0CALL", "first", "one\r\n") +
+                               "SB USERS @ N0BBS < N0CALL\r\nsecond\r\n" +
+                               std::string(64 << 20, 'x') + "\r\n/EX\r\n";
+    const ProgramRun run = Sender().run(
+        {"--timeout", "2", "--port", std::to_string(bbs.listener.port), "127.0.0.1"}, upload);
+    EXPECT_EQ(run.exitCode, 3) << run.output;
+    EXPECT_TRUE(batch::inOrder(run.output,
+                               {"1/2 first: stored, BID 1_FAKE",
+                                "2/2 second: not stored: the BBS took nothing in for too long"}))
+        << run.output;
 }
 
 } // namespace

@@ -110,17 +110,17 @@ struct Bbs {
 
     // The body the BBS stored for message `number` (the first is 101); empty when none.
     std::string stored(int number) const {
-        char name[32];
-        std::snprintf(name, sizeof name, "mail%d/m_%06d.mes", number % 10, number);
-        return fs::exists(var() / "mail" / name) ? readFile(var() / "mail" / name) : "";
+        return hasMessage(number) ? readFile(messagePath(number)) : "";
     }
-    bool hasMessage(int number) const {
-        char name[32];
-        std::snprintf(name, sizeof name, "mail%d/m_%06d.mes", number % 10, number);
-        return fs::exists(var() / "mail" / name);
-    }
+    bool hasMessage(int number) const { return fs::exists(messagePath(number)); }
 
   private:
+    fs::path messagePath(int number) const {
+        char name[32];
+        std::snprintf(name, sizeof name, "mail%d/m_%06d.mes", number % 10, number);
+        return var() / "mail" / name;
+    }
+
     void start() {
         if (!fs::exists(daemonPath)) {
             FAIL() << daemonPath << " is missing: install Debian's fbb package "
@@ -227,20 +227,19 @@ struct Bbs {
     // The first visit makes the user; NP gives it its password. Then loopback is no
     // longer trusted, so every later login must give it.
     void addUser() {
+        struct Exchange {
+            const char* question;
+            const char* answer;
+        };
+        const Exchange dialogue[] = {{"Callsign : ", "N0CALL"}, {">\r\n", "NP"},
+                                     {"old password :", ""},    {"new password :", "secret"},
+                                     {"Once more :", "secret"}, {">\r\n", "B"}};
         Client c(port);
         ASSERT_GE(c.fd, 0);
-        ASSERT_TRUE(c.expect("Callsign : ")) << c.seen;
-        c.line("N0CALL");
-        ASSERT_TRUE(c.expect(">\r\n")) << c.seen;
-        c.line("NP");
-        ASSERT_TRUE(c.expect("old password :")) << c.seen;
-        c.line("");
-        ASSERT_TRUE(c.expect("new password :")) << c.seen;
-        c.line("secret");
-        ASSERT_TRUE(c.expect("Once more :")) << c.seen;
-        c.line("secret");
-        ASSERT_TRUE(c.expect(">\r\n")) << c.seen;
-        c.line("B");
+        for (const Exchange& e : dialogue) {
+            ASSERT_TRUE(c.expect(e.question)) << c.seen;
+            c.line(e.answer);
+        }
         ASSERT_TRUE(c.expect("Bye")) << c.seen;
         writeFile(etc() / "passwd.sys", "SYSPASS\n");
     }

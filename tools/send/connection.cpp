@@ -87,19 +87,21 @@ void closeLink(Link& link) {
 
 bool pollIncoming(Link& link) {
     pollfd p{link.fd, POLLIN, 0};
-    while (!link.closed && poll(&p, 1, 0) > 0)
+    while (!link.closed && link.received.size() <= mostReceived && poll(&p, 1, 0) > 0)
         if (!readSome(link)) return false;
     return true;
 }
 
+// The deadline moves on only when the BBS takes bytes in: its talking back does not count.
 std::string sendLine(Link& link, std::string_view line) {
     const std::string bytes = telnetLine(line);
     std::size_t sent = 0;
+    auto deadline = Clock::now() + std::chrono::milliseconds(link.timeoutMs);
     while (sent < bytes.size()) {
         if (link.closed) return "the BBS closed the connection";
         // Reading while we write, so a BBS that talks back can never block us both.
         pollfd p{link.fd, POLLIN | POLLOUT, 0};
-        const int ready = poll(&p, 1, link.timeoutMs);
+        const int ready = poll(&p, 1, msLeft(deadline));
         if (ready == 0) return "the BBS took nothing in for too long";
         if (ready < 0 && errno != EINTR) return std::strerror(errno);
         if (ready < 0) continue;
@@ -108,7 +110,10 @@ std::string sendLine(Link& link, std::string_view line) {
         if (!(p.revents & POLLOUT)) continue;
         const ssize_t n = ::send(link.fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
         if (n < 0 && errno != EAGAIN && errno != EINTR) return std::strerror(errno);
-        if (n > 0) sent += std::size_t(n);
+        if (n > 0) {
+            sent += std::size_t(n);
+            deadline = Clock::now() + std::chrono::milliseconds(link.timeoutMs);
+        }
     }
     return {};
 }

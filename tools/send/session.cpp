@@ -110,7 +110,6 @@ bool sendMessage(Run& run, const Message& m, std::size_t number, Outcome& outcom
 // Logs out when the BBS is at its prompt; otherwise the connection is simply closed, as a
 // "B" could land in the middle of a message.
 void logOut(Run& run, bool atPrompt) {
-    Answer a;
     std::string error;
     if (!atPrompt) atPrompt = waitAnswer(run.link, Stage::prompt, error).reply == Reply::prompt;
     if (!atPrompt || !sendLine(run.link, "B").empty()) return;
