@@ -52,6 +52,12 @@ void chooseInDir(const SelectorPage& p, SelectorResult& r, std::string_view name
 
 } // namespace
 
+void refusalTone() {
+    platform::sound(800);
+    platform::delay(200);
+    platform::noSound();
+}
+
 int drawNameBox(const SelectorGeometry& g, std::string_view title) {
     const FileSelectorOptions& o = selectorOptions();
     int b = popUpLeft(g);
@@ -114,9 +120,7 @@ void directoryBox(const SelectorGeometry& g, SelectorPage& p) {
     if (!editInBox(g, "  Directory of Files  ", text)) return;
     listMask(g, p, text);
     if (p.list.count != 0) return;
-    platform::sound(800);
-    platform::delay(200);
-    platform::noSound();
+    refusalTone();
     p.dir = oldDir;
     p.pattern = oldPattern;
     loadDirectory(g, p);
