@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "screen/line_editor.h"
 #include "platform/console.h"
 #include "platform/dos_files.h"
+#include "screen/line_editor.h"
 #include "screen/screenkit.h"
 #include "selector/file_selector.h"
 #include "selector/geometry.h"
