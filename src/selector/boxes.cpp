@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "screen/line_editor.h"
 #include "platform/console.h"
 #include "platform/dos_files.h"
+#include "screen/line_editor.h"
 #include "screen/screenkit.h"
 #include "selector/file_selector.h"
 #include "selector/geometry.h"
@@ -51,6 +51,12 @@ void chooseInDir(const SelectorPage& p, SelectorResult& r, std::string_view name
 }
 
 } // namespace
+
+void refusalTone() {
+    platform::sound(800);
+    platform::delay(200);
+    platform::noSound();
+}
 
 int drawNameBox(const SelectorGeometry& g, std::string_view title) {
     const FileSelectorOptions& o = selectorOptions();
@@ -114,9 +120,7 @@ void directoryBox(const SelectorGeometry& g, SelectorPage& p) {
     if (!editInBox(g, "  Directory of Files  ", text)) return;
     listMask(g, p, text);
     if (p.list.count != 0) return;
-    platform::sound(800);
-    platform::delay(200);
-    platform::noSound();
+    refusalTone();
     p.dir = oldDir;
     p.pattern = oldPattern;
     loadDirectory(g, p);

@@ -31,6 +31,9 @@ void noFilesBox(const SelectorGeometry& g, SelectorPage& p, SelectorResult& r);
 // is listed; a name is chosen, in dir unless it has a directory part or a drive.
 void typedName(const SelectorGeometry& g, SelectorPage& p, SelectorResult& r, char first);
 
+// The tone of a step the selector refuses: 800 Hz for 200 ms.
+void refusalTone();
+
 // Alt-C: edits dir and pattern and lists what they name; a place without entries gives
 // a tone and the previous listing.
 void directoryBox(const SelectorGeometry& g, SelectorPage& p);

@@ -1,7 +1,9 @@
 #include "selector/directory_scan.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "platform/dos_files.h"
 #include "platform/memory.h"
@@ -39,20 +41,20 @@ void fillEntry(FileEntry& e, const platform::SearchRec& rec) {
 }
 
 // Stores a match unless it is "." or a non-plain directory in the directory pass.
-void addEntry(SelectorPage& s, const platform::SearchRec& rec, std::uint8_t attrMask) {
+void addEntry(SelectorPage& p, const platform::SearchRec& rec, std::uint8_t attrMask) {
     if (attrMask == directoryPassMask && !isPlainDirectory(rec.attr)) return;
     if (std::strcmp(rec.name, ".") == 0) return;
-    FileEntry* e = appendEntry(s.list);
+    FileEntry* e = appendEntry(p.list);
     if (!e) {
         // The room test said yes; the heap still refused.
-        s.lowMemory = true;
+        p.lowMemory = true;
         return;
     }
     fillEntry(*e, rec);
-    e->dosIndex = std::uint16_t(s.list.count + 1);
-    s.list.count++;
-    s.list.totalBytes = std::int32_t(std::uint32_t(s.list.totalBytes) + std::uint32_t(e->size));
-    if (isPlainDirectory(e->attr)) s.list.dirCount++;
+    e->dosIndex = std::uint16_t(p.list.count + 1);
+    p.list.count++;
+    p.list.totalBytes = std::int32_t(std::uint32_t(p.list.totalBytes) + std::uint32_t(e->size));
+    if (isPlainDirectory(e->attr)) p.list.dirCount++;
 }
 
 void showReadingMessage(const SelectorGeometry& g) {
@@ -63,43 +65,37 @@ void showReadingMessage(const SelectorGeometry& g) {
 
 // One pass through the facts of dir that readDirectory's passes share: the directory
 // pass looks only at what may be a directory, the file pass takes what it looked at.
-void readPassOf(const SelectorGeometry& g, SelectorPage& s, std::string_view pattern,
-                std::uint8_t attrMask, platform::DirectoryFacts& facts) {
+void readPass(const SelectorGeometry& g, SelectorPage& p, std::string_view pattern,
+              std::uint8_t attrMask, platform::DirectoryFacts& facts) {
     if (!roomFor(2)) {
-        s.lowMemory = true;
+        p.lowMemory = true;
         return;
     }
     showReadingMessage(g);
-    std::string path = s.dir.str();
+    std::string path = p.dir.str();
     path += pattern;
     platform::SearchRec rec;
     platform::SearchFor what = attrMask == directoryPassMask ? platform::SearchFor::directories
                                                              : platform::SearchFor::matches;
     // A find error (no match, no such path) ends the pass without a message.
     if (platform::findFirst(path, attrMask, rec, facts, what) != DosError::none) return;
-    addEntry(s, rec, attrMask);
-    while (!s.lowMemory) {
+    addEntry(p, rec, attrMask);
+    while (!p.lowMemory) {
         if (!roomFor(1)) {
-            s.lowMemory = true;
+            p.lowMemory = true;
             return;
         }
         if (platform::findNext(rec) != DosError::none) return;
-        addEntry(s, rec, attrMask);
+        addEntry(p, rec, attrMask);
     }
 }
 
 } // namespace
 
-void readPass(const SelectorGeometry& g, SelectorPage& s, std::string_view pattern,
-              std::uint8_t attrMask) {
-    platform::DirectoryFacts facts;
-    readPassOf(g, s, pattern, attrMask, facts);
-}
-
-void readDirectory(const SelectorGeometry& g, SelectorPage& s) {
-    s.list.count = 0;
-    s.list.dirCount = 0;
-    s.list.totalBytes = 0;
+void readDirectory(const SelectorGeometry& g, SelectorPage& p) {
+    p.list.count = 0;
+    p.list.dirCount = 0;
+    p.list.totalBytes = 0;
     const FileSelectorOptions& o = selectorOptions();
     std::uint8_t a = o.attrMask & searchedBits;
     bool listDirectories =
@@ -107,8 +103,8 @@ void readDirectory(const SelectorGeometry& g, SelectorPage& s) {
     platform::DirectoryFacts facts;
     if (listDirectories) {
         // All subdirectories, whatever the pattern says.
-        readPassOf(g, s, "*.*", directoryPassMask, facts);
+        readPass(g, p, "*.*", directoryPassMask, facts);
         if (a == directoryPassMask) return; // directories only
     }
-    readPassOf(g, s, s.pattern.view(), std::uint8_t(a & ~platform::attrDirectory), facts);
+    readPass(g, p, p.pattern.view(), std::uint8_t(a & ~platform::attrDirectory), facts);
 }

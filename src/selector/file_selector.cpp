@@ -49,9 +49,7 @@ String80 FileSelector(std::string_view mask, std::uint16_t& code) {
 
     auto start = platform::currentDirectory(0);
     if (!start.ok()) return finish(s, code = selectorNoDirectory);
-    // Cut to fit, the path would name an ancestor or another directory: refuse instead.
-    if (start.value.size() >= std::size_t(String80::capacity))
-        return finish(s, code = selectorTooDeep);
+    if (!fitsAsDirectory(start.value)) return finish(s, code = selectorTooDeep);
     s.page.startDir = start.value;
 
     code = selectorChosen;

@@ -12,7 +12,7 @@ enum : std::uint16_t {
     selectorEscaped = 1,      // Esc or the right button; the result is empty
     selectorNoMemory = 2,     // no room for the screen copy, or memory ran short on the first read
     selectorNoFiles = 3,      // the directory had no entries and the file-name box was left empty
-    selectorTooDeep = 4,      // the current directory's path is longer than the selector's paths hold
+    selectorTooDeep = 4,      // the current directory's path does not fit the selector's strings
     selectorNoDirectory = 99, // the current directory could not be read
 };
 

@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "platform/ascii.h"
-#include "platform/console.h"
 #include "platform/dos_files.h"
 #include "screen/screenkit.h"
 #include "selector/boxes.h"
@@ -101,14 +100,6 @@ void actOn(SelectorSession& s, std::uint8_t code) {
     }
 }
 
-// A directory whose path would not fit the selector's strings is not entered: cut, its
-// path would name another directory.
-void refuseEntering() {
-    platform::sound(800);
-    platform::delay(200);
-    platform::noSound();
-}
-
 } // namespace
 
 void resortAndShow(const SelectorGeometry& g, SelectorPage& p) {
@@ -132,8 +123,8 @@ void chooseEntry(const SelectorGeometry& g, SelectorPage& p, SelectorResult& r) 
     if (isDirectory(e->attr)) {
         if (name == "..") {
             p.dir = parentDirectory(p.dir);
-        } else if (path.size() + 1 > std::size_t(String80::capacity)) {
-            return refuseEntering();
+        } else if (!fitsAsDirectory(path)) {
+            return refusalTone(); // not entered
         } else {
             p.dir = withBackslash(path);
         }

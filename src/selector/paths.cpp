@@ -22,6 +22,10 @@ String80 parentDirectory(std::string_view path) {
     return p;
 }
 
+bool fitsAsDirectory(std::string_view path) {
+    return path.size() + 1 <= std::size_t(String80::capacity);
+}
+
 namespace {
 
 int firstColon(std::string_view s) {

@@ -15,5 +15,9 @@ String80 withoutBackslash(std::string_view path);
 // C:\A\B\ gives C:\A\, C:\A\ gives C:\, a path without a separator gives "".
 String80 parentDirectory(std::string_view path);
 
+// A directory path that fits the selector's strings with the "\" it is listed with; cut
+// to fit, it would name an ancestor or another directory.
+bool fitsAsDirectory(std::string_view path);
+
 // Sets dir and pattern of the page from its mask (and startDir).
 void splitMask(SelectorPage& page);

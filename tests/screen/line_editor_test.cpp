@@ -21,7 +21,9 @@ namespace {
 const std::string left = "\x1b[D", right = "\x1b[C", home = "\x1b[H", end = "\x1b[F";
 const std::string ins = "\x1b[2~", del = "\x1b[3~", altD = "\x1b" "d", f1 = "\x1bOP";
 const std::string backspace = "\x7f", enter = "\r", esc = "\x1b";
-// Mouse reports all at one place, so that the pointer does not move.
+// Mouse reports all at one place, so that the pointer does not move. A button is let go
+// only in the next input fed: reports read in one go would press and release it before
+// the editor looks.
 const std::string leftPress = "\x1b[<0;41;13M", leftRelease = "\x1b[<0;41;13m";
 const std::string rightPress = "\x1b[<2;41;13M", rightRelease = "\x1b[<2;41;13m";
 

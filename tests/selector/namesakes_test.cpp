@@ -79,6 +79,18 @@ TEST_F(Namesakes, TheHighlightedOneOfFilesOfOneDosNameIsTheOneChosen) {
     }
 }
 
+// Sorting moves an entry's facts from one place of the list to another: which of the
+// namesakes it is goes with them.
+TEST_F(Namesakes, ASortedNamesakeIsStillTheOneChosen) {
+    d.file("longname_alpha.bin", 30);
+    d.file("longname_beta.bin", 10);
+    SelectorRun run = runSelector({keys::altS, keys::enter});
+    ASSERT_EQ(run.result, "D:\\LONGNAME.BIN");
+    EXPECT_EQ(hostOf(run.result), "longname_beta.bin");
+    run = runSelector({keys::altS, keys::right, keys::enter});
+    EXPECT_EQ(hostOf(run.result), "longname_alpha.bin");
+}
+
 // Directories named so that each level adds 9 characters to the DOS path.
 std::string deepPath(int levels) {
     std::string path;
@@ -96,7 +108,8 @@ TEST_F(Namesakes, AStartDirectoryTooDeepForTheSelectorIsRefused) {
     EXPECT_EQ(run.code, 0) << "74 characters still fit";
     EXPECT_EQ(hostOf(run.result), deepPath(8) + "/s.txt");
     ASSERT_EQ(platform::changeDirectory("D:\\" + deepPath(9)), DosError::none);
-    run = runSelector({keys::enter});
+    // Refused before it reads a key: a key fed here would be left for the next test.
+    run = runSelector({});
     EXPECT_EQ(run.code, selectorTooDeep);
     EXPECT_EQ(run.result, "");
     platform::changeDirectory("D:\\");

@@ -12,7 +12,6 @@
 #include <string_view>
 #include <vector>
 
-#include "screen/line_editor.h"
 #include "dialogue/prompts.h"
 #include "platform/dos_files.h"
 #include "platform/internal/test_hooks.h"
@@ -20,6 +19,7 @@
 #include "platform/memory.h"
 #include "platform/mouse.h"
 #include "platform/video.h"
+#include "screen/line_editor.h"
 #include "screen/screenkit.h"
 #include "screen/video_cells.h"
 #include "selector/file_selector.h"
