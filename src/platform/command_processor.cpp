@@ -28,6 +28,11 @@ std::string canonical(const std::string& dir) {
     return realpath(dir.c_str(), buffer) ? std::string(buffer) : dir;
 }
 
+// The host file of our command processor, for the running program.
+std::string ownCommandProcessorFile() {
+    return commandProcessorHome(runningProgramDirectory()) + "/" + PAKPOST_COMMAND_NAME;
+}
+
 } // namespace
 
 std::string runningProgramFile() {
@@ -53,14 +58,13 @@ std::string commandProcessorHome(const std::string& programDir) {
 std::string defaultCommandProcessor() {
     char letter = commandProcessorDrive();
     if (letter != 0) return std::string{letter, ':', '\\'} + PAKPOST_COMMAND_NAME;
-    return dosPathOfHost(commandProcessorHome(runningProgramDirectory()) + "/" +
-                         PAKPOST_COMMAND_NAME);
+    return dosPathOfHost(ownCommandProcessorFile());
 }
 
 bool isOwnCommandProcessor(std::string_view programPath) {
     DosResult<std::string> named = programFile(programPath);
     if (!named.ok()) return false;
-    std::string ours = commandProcessorHome(runningProgramDirectory()) + "/" + PAKPOST_COMMAND_NAME;
+    std::string ours = ownCommandProcessorFile();
     struct stat a, b;
     return stat(named.value.c_str(), &a) == 0 && stat(ours.c_str(), &b) == 0 &&
            a.st_dev == b.st_dev && a.st_ino == b.st_ino;

@@ -29,7 +29,6 @@ struct VectorState {
 };
 
 VectorState vectors;
-int lastExitCode = 0;
 ChildReturn lastReturn;
 
 // argv or envp: the texts, then a null pointer.
@@ -134,7 +133,6 @@ std::uint16_t execProgram(std::string_view programPath, std::string_view command
         while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
         }
         forgetKeptListings();
-        lastExitCode = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
         lastReturn = WIFEXITED(wstatus) ? ChildReturn{ChildEnd::normal, WEXITSTATUS(wstatus)}
                                         : ChildReturn{ChildEnd::interrupted, WTERMSIG(wstatus)};
     } else {
@@ -146,7 +144,10 @@ std::uint16_t execProgram(std::string_view programPath, std::string_view command
     return status;
 }
 
-int childExitCode() { return lastExitCode; }
+// A child cut off by a signal gets the code a shell gives it.
+int childExitCode() {
+    return lastReturn.end == ChildEnd::normal ? lastReturn.code : 128 + lastReturn.code;
+}
 
 ChildReturn childReturn() { return lastReturn; }
 

@@ -82,6 +82,14 @@ int cursorStyleOf(const VideoState& v) {
     return lines * 4 <= cellHeight ? 3 : 1;   // blinking underline, blinking block
 }
 
+// The window that keeps one place inside it.
+int windowFollowing(int first, int place, int shown, int total) {
+    if (shown >= total) return 0;
+    if (place < first) first = place;
+    if (place >= first + shown) first = place - shown + 1;
+    return std::clamp(first, 0, total - shown);
+}
+
 } // namespace
 
 SgrState sgrForAttribute(std::uint8_t attr, bool colour) {
@@ -131,13 +139,6 @@ void appendMove(int row, int column, TerminalPen& pen, std::string& out) {
     out += move;
     pen.row = row;
     pen.column = column;
-}
-
-int windowFollowing(int first, int place, int shown, int total) {
-    if (shown >= total) return 0;
-    if (place < first) first = place;
-    if (place >= first + shown) first = place - shown + 1;
-    return std::clamp(first, 0, total - shown);
 }
 
 int windowKeeping(int first, int cursor, int newest, int shown, int total) {

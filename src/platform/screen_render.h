@@ -43,11 +43,9 @@ struct TerminalView {
     const GlyphTable* glyphs = nullptr;   // the terminal's character set; none: UTF-8
 };
 
-// The first row (or column) of a window of `shown` out of `total` that keeps `place`
-// inside it, moving `first` as little as it can; 0 when everything fits.
-int windowFollowing(int first, int place, int shown, int total);
-// The same for two places, either -1 when there is none: the cursor is always inside,
-// the newest row written too when both fit.
+// The first row (or column) of a window of `shown` out of `total` that keeps the cursor
+// inside it, and the newest row written too when both fit (either -1 when there is
+// none), moving `first` as little as it can; 0 when everything fits.
 int windowKeeping(int first, int cursor, int newest, int shown, int total);
 
 // Colour: the 16 PC colours as ANSI colours, light grey on black as the terminal's own

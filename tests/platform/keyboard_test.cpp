@@ -126,6 +126,16 @@ TEST_F(Input, ButtonsAndPressCounts) {
     EXPECT_EQ(pointer().buttons, 4);
 }
 
+// A tap sends the press and its release in one read; a look at the keyboard before the
+// next look at the mouse takes both, and the press is still seen held once.
+TEST_F(Input, ATapIsSeenHeldAfterALookAtTheKeyboard) {
+    feed("\033[<0;40;13M\033[<0;40;13m");
+    keyPressed(); // a look at the keyboard, whatever it finds
+    EXPECT_EQ(pointer().buttons, 1);
+    EXPECT_EQ(pointer().buttons, 0);
+    EXPECT_EQ(mousePressCount(0), 1);
+}
+
 TEST_F(Input, KeysAndMouseActionsKeepTheirOrder) {
     feed("a\033[<0;40;13Mb");
     EXPECT_EQ(pointer().buttons, 0);    // the click comes after the key still waiting
