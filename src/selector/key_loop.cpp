@@ -130,6 +130,8 @@ void chooseEntry(const SelectorGeometry& g, SelectorPage& p, SelectorResult& r) 
         }
         if (!selectorOptions().selectDirectories) return loadDirectory(g, p);
         r.name = withoutBackslash(p.dir);
+    } else if (!fitsAsFile(path)) {
+        return refusalTone(); // not chosen
     } else {
         r.name = path;
     }

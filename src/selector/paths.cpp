@@ -26,6 +26,8 @@ bool fitsAsDirectory(std::string_view path) {
     return path.size() + 1 <= std::size_t(String80::capacity);
 }
 
+bool fitsAsFile(std::string_view path) { return path.size() <= std::size_t(String80::capacity); }
+
 namespace {
 
 int firstColon(std::string_view s) {

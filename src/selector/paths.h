@@ -18,6 +18,8 @@ String80 parentDirectory(std::string_view path);
 // A directory path that fits the selector's strings with the "\" it is listed with; cut
 // to fit, it would name an ancestor or another directory.
 bool fitsAsDirectory(std::string_view path);
+// A file path that fits the selector's result; cut to fit, it would name another entry.
+bool fitsAsFile(std::string_view path);
 
 // Sets dir and pattern of the page from its mask (and startDir).
 void splitMask(SelectorPage& page);

@@ -126,4 +126,19 @@ TEST_F(Namesakes, ADirectoryWhosePathWouldNotFitIsNotEntered) {
     platform::changeDirectory("D:\\");
 }
 
+// A file whose full path would not fit the result is not chosen: cut, it would name
+// another file (here LONGN).
+TEST_F(Namesakes, AFileWhosePathWouldNotFitIsNotChosen) {
+    d.file(deepPath(8) + "/a.txt");
+    d.file(deepPath(8) + "/longn");
+    d.file(deepPath(8) + "/longname.txt"); // D:\ and 8 levels, then LONGNAME.TXT: 87
+    ASSERT_EQ(platform::changeDirectory("D:\\" + deepPath(8)), DosError::none);
+    // By name: "..", A.TXT, LONGN, LONGNAME.TXT; Enter on the last is refused.
+    SelectorRun run = runSelector({keys::altN, keys::right, keys::right, keys::right, keys::enter,
+                                   keys::left, keys::left, keys::enter});
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(hostOf(run.result), deepPath(8) + "/a.txt");
+    platform::changeDirectory("D:\\");
+}
+
 } // namespace
