@@ -25,9 +25,7 @@ TEST_F(Assembly, TheRealEncodersFivePartsBecomeFiveMessages) {
 
     std::string expected;
     for (int part = 1; part <= 5; ++part)
-        expected += header("FILE.ZIP " + std::to_string(part) + "/5 4 Kb") +
-                    withCrLf(readFile(samples / "five-parts" / "output" /
-                                      ("file.p0" + std::to_string(part))));
+        expected += fivePartsMessage(part);
     const std::string written = readFile(upload);
     EXPECT_EQ(written, expected);
     EXPECT_NE(written.find_first_of("\xB0\xB1\xB2\xFC"), std::string::npos)
