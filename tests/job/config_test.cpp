@@ -203,7 +203,7 @@ struct ConfigFileDeathTest : ConfigFile {
     void SetUp() override {
         setenv("PAKPOST_DELAY_SCALE", "0", 1);
         ConfigFile::SetUp();
-        platform::exitProc() = [] { std::fputs(videoText().c_str(), stderr); };
+        platform::exitProc() = screenToStandardError;
     }
     void TearDown() override { platform::exitProc() = nullptr; }
 };

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
-#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -202,7 +201,6 @@ TEST_F(Assembly, AnUnusableWorkDirectoryLeavesTheJobInTheStartDirectory) {
 // The child's screen goes to its standard error at the end, for the death test to match.
 class AssemblyStops : public Assembly {
   protected:
-    static void screenToStandardError() { std::fputs(videoText().c_str(), stderr); }
     void assembleShowingTheScreen() {
         platform::exitProc() = screenToStandardError;
         assembleUploadFile(settings, encoderStart);

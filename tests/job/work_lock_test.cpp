@@ -6,16 +6,16 @@
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "platform/console.h"
 #include "platform/dos_files.h"
 #include "platform/exit.h"
+#include "support/lock_probe.h"
 #include "support/platform_start.h"
 #include "support/temp_dir.h"
 #include "video_rows.h"
@@ -37,23 +37,9 @@ struct WorkLock : testing::Test {
         ASSERT_EQ(platform::changeDirectory(work.str()), DosError::none);
     }
     void TearDown() override { platform::changeDirectory(start); }
-
-    // Whether a process of its own could take the lock on the file now.
-    static bool lockableByAnotherProcess(const fs::path& path) {
-        pid_t pid = fork();
-        if (pid == 0) {
-            int fd = open(path.c_str(), O_RDONLY);
-            _exit(fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : 1);
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    }
 };
 
 using WorkLockDeathTest = WorkLock;
-
-void screenToStandardError() { std::fputs(videoText().c_str(), stderr); }
 
 } // namespace
 
