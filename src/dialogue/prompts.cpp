@@ -43,7 +43,6 @@ std::optional<std::string> chooseWithSelector(int fieldRow) {
     }
 }
 
-
 void askSourceFile(JobSettings& s) {
     labelColours();
     platform::writeLine();

@@ -1,6 +1,7 @@
 #include "job/call_text.h"
 
 #include <algorithm>
+#include <iterator>
 
 bool isCallCharacter(char c) {
     const auto byte = static_cast<unsigned char>(c);

@@ -4,8 +4,8 @@
 
 enum class RunKind { interactive, batch, help };
 
-// Tells what the run is. A batch run sets batchRun and the fields the parameters give;
-// a bad split size stops the program.
 struct JobSettings;
 
+// Tells what the run is. A batch run sets batchRun and the fields the parameters give;
+// a bad split size stops the program.
 RunKind readCommandLine(JobSettings& settings);

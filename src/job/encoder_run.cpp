@@ -11,7 +11,6 @@
 #include "platform/console.h"
 #include "platform/exec.h"
 #include "platform/memory.h"
-#include "swapexec/control_block.h"
 #include "swapexec/swapexec.h"
 
 namespace {

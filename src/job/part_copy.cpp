@@ -12,7 +12,7 @@ void openPartFile(platform::TextFile& part, std::string_view partFileName) {
 void copyPartLines(platform::TextFile& part, platform::TextFile& upload, MergeRow* mergeRow) {
     for (;;) {
         platform::CopiedLines copied = platform::textCopyLines(part, upload, 255);
-        if (mergeRow && copied.lines != 0) turnSpinner(*mergeRow, int(copied.lines));
+        if (mergeRow) turnSpinner(*mergeRow, int(copied.lines));
         stopOnDosError(copied.writeError, "writeUploadLine");
         if (copied.sourceDone) break;
     }

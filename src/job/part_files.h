@@ -21,4 +21,3 @@ std::string numberedPartName(std::string_view baseName, int number);
 // two hexadecimal digits (either case). 0 when the name does not count as a numbered
 // part: an extension shorter than three characters, no hexadecimal digits, or part 00.
 int partNumberOf(std::string_view dosName);
-

@@ -2,7 +2,6 @@
 
 #include "job/path_field.h"
 #include "job/report.h"
-#include "job/text_utils.h"
 #include "platform/ascii.h"
 #include "platform/dos_files.h"
 

@@ -1,7 +1,6 @@
 // The file to upload, checked before anything is done with it.
 #pragma once
 
-#include <cstddef>
 #include <string>
 #include <string_view>
 

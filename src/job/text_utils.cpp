@@ -25,7 +25,6 @@ SearchAnswer fileExists(std::string_view name) {
     return {code(platform::searchFinds(name, platform::attrAnyFile))};
 }
 
-
 std::string twoDigits(std::uint16_t number) {
     std::string digits = std::to_string(number);
     return digits.size() == 1 ? "0" + digits : digits;

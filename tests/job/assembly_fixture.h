@@ -47,6 +47,13 @@ inline std::string header(const std::string& subject) {
     return "SB USERS @ HOMBBS < MYCALL\r\n" + subject + "\r\n" + signatureLine() + "\r\n\r\n";
 }
 
+// The message that part 1 to 5 of the recorded five-part sample becomes in the fixture's job.
+inline std::string fivePartsMessage(int part) {
+    return header("FILE.ZIP " + std::to_string(part) + "/5 4 Kb") +
+           withCrLf(
+               readFile(samples / "five-parts" / "output" / ("file.p0" + std::to_string(part))));
+}
+
 class Assembly : public ::testing::Test {
   protected:
     TempDir root;

@@ -103,10 +103,12 @@ TEST_F(CommandLine, ParameterOneNamingAFileBecomesItsFullDosPath) {
 // whole, or the run stops.
 TEST_F(CommandLine, PathsFitWholeOrStop) {
     std::filesystem::path deep = dir.path;
-    for (int i = 0; i < 30; ++i) deep /= "abcdefgh";
+    for (int i = 0; i < 30; ++i)
+        deep /= "abcdefgh";
     writeFile(deep / "file.zip", "x");
     std::filesystem::path shallower = dir.path;
-    for (int i = 0; i < 20; ++i) shallower /= "abcdefgh";
+    for (int i = 0; i < 20; ++i)
+        shallower /= "abcdefgh";
     const std::string fitting = (shallower / "file.zip").string();
     writeFile(fitting, "x");
     const JobSettings& s = run({fitting, "A", "B", "5000", std::string(255, 'o')});
@@ -116,8 +118,8 @@ TEST_F(CommandLine, PathsFitWholeOrStop) {
 
     ASSERT_GT(platform::fullPath((deep / "file.zip").string()).size(), 255u);
     EXPECT_EXIT(run({(deep / "file.zip").string()}), testing::ExitedWithCode(1), "");
-    EXPECT_EXIT(run({fitting, "A", "B", "5000", std::string(256, 'o')}),
-                testing::ExitedWithCode(1), "");
+    EXPECT_EXIT(run({fitting, "A", "B", "5000", std::string(256, 'o')}), testing::ExitedWithCode(1),
+                "");
 }
 
 TEST_F(CommandLine, CallsSplitSizeAndUploadFile) {
@@ -147,9 +149,8 @@ TEST_F(CommandLine, CallsThatWouldSplitTheSendLineCountAsNotGiven) {
         bool warned;
     };
     const Case cases[] = {
-        {"A\rK 1", true}, {"A K", true}, {"", true},       {" ", true},
-        {"\tPA0", true},  {"PA0\x7F", true}, {"X\x1B[2J", true}, {"A\nB", true},
-        {"PA0ABCD", false},
+        {"A\rK 1", true},  {"A K", true},      {"", true},     {" ", true},        {"\tPA0", true},
+        {"PA0\x7F", true}, {"X\x1B[2J", true}, {"A\nB", true}, {"PA0ABCD", false},
     };
     for (const Case& c : cases) {
         platform::clrScr();

@@ -32,8 +32,7 @@ struct ConfigFile : testing::Test {
                 "B",       "UPLOAD.TXT", "%N %P/%A", dir.str()};
     }
 
-    JobSettings read(const std::vector<std::string>& lines,
-                            const std::string& end = "\r\n") {
+    JobSettings read(const std::vector<std::string>& lines, const std::string& end = "\r\n") {
         std::string text;
         for (const std::string& line : lines)
             text += line + end;
@@ -111,12 +110,12 @@ TEST_F(ConfigFile, PathLinesFitWholeOrStop) {
     const std::filesystem::path deep = dir / std::string(254 - dir.str().size(), 'e');
     ASSERT_EQ(deep.string().size(), 255u);
     writeFile(deep / "7PLUS.EXE", "");
-    const std::string fits = "   " + deep.string();   // 258 characters as the line reads
+    const std::string fits = "   " + deep.string(); // 258 characters as the line reads
     for (std::size_t line : {1u, 7u, 9u}) {
         std::vector<std::string> lines = validLines();
         lines[line - 1] = fits;
         const JobSettings& s = read(lines);
-        const std::string taken = line == 1 ? s.encoderDir.str()
+        const std::string taken = line == 1   ? s.encoderDir.str()
                                   : line == 7 ? s.outputFile.str()
                                               : s.workDir.str();
         EXPECT_EQ(taken, deep.string()) << "line " << line;
@@ -203,7 +202,7 @@ struct ConfigFileDeathTest : ConfigFile {
     void SetUp() override {
         setenv("PAKPOST_DELAY_SCALE", "0", 1);
         ConfigFile::SetUp();
-        platform::exitProc() = [] { std::fputs(videoText().c_str(), stderr); };
+        platform::exitProc() = screenToStandardError;
     }
     void TearDown() override { platform::exitProc() = nullptr; }
 };
@@ -238,9 +237,11 @@ TEST_F(ConfigFileDeathTest, AConfigurationThatIsNoFileStops) {
     const std::string notAFile = "ERROR : PAKPOST.CFG is not a file\\[";
     const Case cases[] = {
         {"a FIFO", [](const std::filesystem::path& p) { mkfifo(p.c_str(), 0600); }, 1, notAFile},
-        {"a device", [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); },
-         1, notAFile},
-        {"a directory", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }, 5,
+        {"a device",
+         [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); }, 1,
+         notAFile},
+        {"a directory",
+         [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }, 5,
          "Reading    : "},
     };
     for (const Case& c : cases) {
@@ -248,7 +249,8 @@ TEST_F(ConfigFileDeathTest, AConfigurationThatIsNoFileStops) {
         c.plant(configDir / "PAKPOST.CFG");
         JobSettings settings;
         settings.configDir = configDir.str();
-        EXPECT_EXIT(readConfigFile(settings), testing::ExitedWithCode(c.exitCode), c.words) << c.what;
+        EXPECT_EXIT(readConfigFile(settings), testing::ExitedWithCode(c.exitCode), c.words)
+            << c.what;
     }
 }
 

@@ -49,10 +49,10 @@ TEST(CommandFitRule, PathAndTailLengths) {
         CommandFit fit;
     };
     const Case cases[] = {
-        {63, 126, false, CommandFit::fits},       {63, 126, true, CommandFit::fits},
-        {64, 10, true, CommandFit::pathTooLong},  {64, 300, false, CommandFit::pathTooLong},
+        {63, 126, false, CommandFit::fits},        {63, 126, true, CommandFit::fits},
+        {64, 10, true, CommandFit::pathTooLong},   {64, 300, false, CommandFit::pathTooLong},
         {18, 127, false, CommandFit::tailTooLong}, {18, 127, true, CommandFit::fits},
-        {18, 400, true, CommandFit::fits},        {0, 0, false, CommandFit::fits},
+        {18, 400, true, CommandFit::fits},         {0, 0, false, CommandFit::fits},
     };
     for (const Case& c : cases)
         EXPECT_EQ(commandFit(c.comspec, c.tail, c.ours), c.fit)

@@ -210,9 +210,7 @@ TEST_F(Assembly, LeftoversOfAnotherFileAreNeitherMergedNorDeleted) {
 
         std::string expected;
         for (int p = 1; p <= 5; ++p)
-            expected += header("FILE.ZIP " + std::to_string(p) + "/5 4 Kb") +
-                        withCrLf(readFile(samples / "five-parts" / "output" /
-                                          ("file.p0" + std::to_string(p))));
+            expected += fivePartsMessage(p);
         EXPECT_EQ(readFile(upload), expected) << c.what;
         EXPECT_EQ(namesIn(work), c.left) << c.what;
         for (std::size_t i = 0; i < c.left.size(); ++i)

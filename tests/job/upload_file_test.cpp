@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
-#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,9 +24,7 @@ TEST_F(Assembly, TheRealEncodersFivePartsBecomeFiveMessages) {
 
     std::string expected;
     for (int part = 1; part <= 5; ++part)
-        expected += header("FILE.ZIP " + std::to_string(part) + "/5 4 Kb") +
-                    withCrLf(readFile(samples / "five-parts" / "output" /
-                                      ("file.p0" + std::to_string(part))));
+        expected += fivePartsMessage(part);
     const std::string written = readFile(upload);
     EXPECT_EQ(written, expected);
     EXPECT_NE(written.find_first_of("\xB0\xB1\xB2\xFC"), std::string::npos)
@@ -204,7 +201,6 @@ TEST_F(Assembly, AnUnusableWorkDirectoryLeavesTheJobInTheStartDirectory) {
 // The child's screen goes to its standard error at the end, for the death test to match.
 class AssemblyStops : public Assembly {
   protected:
-    static void screenToStandardError() { std::fputs(videoText().c_str(), stderr); }
     void assembleShowingTheScreen() {
         platform::exitProc() = screenToStandardError;
         assembleUploadFile(settings, encoderStart);

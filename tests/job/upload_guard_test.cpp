@@ -105,9 +105,7 @@ void assembleWithRoomFor(std::uint64_t bytes, const JobSettings& settings,
 TEST_F(UploadGuard, AFullDiskInTheMiddleOfAMessageLeavesTheMessagesBeforeIt) {
     std::string messages[6];
     for (int p = 1; p <= 5; ++p)
-        messages[p] =
-            header("FILE.ZIP " + std::to_string(p) + "/5 4 Kb") +
-            withCrLf(readFile(samples / "five-parts" / "output" / ("file.p0" + std::to_string(p))));
+        messages[p] = fivePartsMessage(p);
     for (bool existing : {false, true}) {
         fs::remove_all(work);
         fs::create_directories(work);

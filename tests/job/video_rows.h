@@ -1,6 +1,7 @@
 // Reads the text of the console's rows back out of video memory.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 #include "platform/video.h"
@@ -19,3 +20,7 @@ inline std::string videoText() {
         text += videoRow(row) + "\n";
     return text;
 }
+
+// An exit procedure for death tests: the screen goes to standard error at the end of the
+// child, where the test matches it.
+inline void screenToStandardError() { std::fputs(videoText().c_str(), stderr); }

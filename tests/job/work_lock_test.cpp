@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -40,8 +40,6 @@ struct WorkLock : testing::Test {
 };
 
 using WorkLockDeathTest = WorkLock;
-
-void screenToStandardError() { std::fputs(videoText().c_str(), stderr); }
 
 } // namespace
 
