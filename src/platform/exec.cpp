@@ -43,9 +43,10 @@ std::vector<char*> pointersTo(std::vector<std::string>& texts) {
 
 // The program's environment, with the places the layer has shown (the current
 // directory among them): the child is handed DOS paths that must lead where they led
-// here. CMDLINE holds the whole command line, as later DOS command processors set it,
-// for a child that can take more than the tail holds.
-std::vector<std::string> childEnvironment(std::string_view commandLine) {
+// here. CMDLINE holds the whole command line where the tail had to cut it, as later DOS
+// command processors set it, for a child that can take more than the tail holds.
+std::vector<std::string> childEnvironment(std::string_view commandTail,
+                                          std::string_view commandLine) {
     const std::string prefix = std::string(placesVariable) + '=';
     std::vector<std::string> entries;
     for (const std::string& entry : environmentEntries())
@@ -53,11 +54,17 @@ std::vector<std::string> childEnvironment(std::string_view commandLine) {
             entries.push_back(entry);
     std::string places = placesSetting();
     if (!places.empty()) entries.push_back(prefix + places);
-    entries.push_back(std::string(commandLineVariable) + '=' + std::string(commandLine));
+    if (tailCutsLine(commandTail, commandLine))
+        entries.push_back(std::string(commandLineVariable) + '=' + std::string(commandLine));
     return entries;
 }
 
 } // namespace
+
+bool tailCutsLine(std::string_view commandTail, std::string_view commandLine) {
+    return commandTail.size() == commandTailLimit && commandLine.size() > commandTailLimit &&
+           commandLine.starts_with(commandTail);
+}
 
 // As a DOS program's start-up code split its command tail: at blanks and tabs, with
 // no quoting of any kind.
@@ -111,7 +118,7 @@ std::uint16_t execProgram(std::string_view programPath, std::string_view command
     DosResult<std::string> hostDir =
         dir.ok() ? hostPathOf(dir.value) : DosResult<std::string>{{}, dir.error};
     if (hostDir.ok()) posix_spawn_file_actions_addchdir_np(&actions, hostDir.value.c_str());
-    std::vector<std::string> environment = childEnvironment(commandLine);
+    std::vector<std::string> environment = childEnvironment(commandTail, commandLine);
 
     // Every signal at its default and none blocked, whatever the program did with them.
     posix_spawnattr_t attributes;

@@ -1,6 +1,7 @@
 // Running a child program, as DOS EXEC did.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,11 +17,15 @@ namespace platform {
 // so that the DOS paths in its tail lead where they lead here. 0 when the child
 // was loaded and ran; otherwise 2 not found, 5 not executable, 8 no memory, 11 bad format.
 std::uint16_t execProgram(std::string_view programPath, std::string_view commandTail);
-// As above; the child's environment holds commandLine, the whole line of which the tail
-// may be only the start, in CMDLINE (replacing any CMDLINE of the program's own).
+// As above, for a tail that may be the start of a longer line: when the tail is the
+// line cut at the 126 characters a tail holds, the child's environment holds the whole
+// line in CMDLINE. Any CMDLINE of the program's own never reaches the child.
 std::uint16_t execProgram(std::string_view programPath, std::string_view commandTail,
                           std::string_view commandLine);
 inline constexpr const char* commandLineVariable = "CMDLINE";
+inline constexpr std::size_t commandTailLimit = 126;
+// Whether the tail is the line cut at commandTailLimit characters.
+bool tailCutsLine(std::string_view commandTail, std::string_view commandLine);
 int childExitCode();   // the exit code of the last child, as DOS function 4Dh gave it
 
 // How the last child ended, as DOS function 4Dh told it beside the code: normally, with

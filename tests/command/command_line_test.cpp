@@ -4,9 +4,19 @@
 
 #include "command_line.h"
 #include "platform/dos_files.h"
+#include "platform/exec.h"
 #include "support/temp_dir.h"
 
 using Words = std::vector<std::string>;
+
+namespace {
+std::string joined(const Words& words) {
+    std::string text;
+    for (const std::string& word : words)
+        text += (text.empty() ? "" : " ") + word;
+    return text;
+}
+} // namespace
 
 TEST(CommandLine, WordsAndRedirections) {
     struct Case {
@@ -43,26 +53,29 @@ TEST(CommandLine, WordsAndRedirections) {
     }
 }
 
-// CMDLINE counts only when the words given are its start, the last perhaps cut short.
-TEST(CommandLine, TheWholeTailComesFromCmdlineWhenItAgreesWithTheWordsGiven) {
-    const std::string whole = "/C C:\\DEEP\\7PLUS.EXE C:\\DEEP\\FILE.ZIP -y -t /EX -sb 5000 > NUL";
+// CMDLINE counts only when it is longer than a tail and the words given are exactly the
+// words of its first 126 characters, the last perhaps cut in two.
+TEST(CommandLine, TheWholeTailComesFromCmdlineOnlyWhenTheTailCutIt) {
+    const std::string deep = "C:\\" + std::string(70, 'D') + "\\";
+    const std::string whole = "/C " + deep + "7PLUS.EXE " + deep + "FILE.ZIP -y -t /EX > NUL";
+    const std::string atBlank = "/C " + std::string(122, 'x') + " " + std::string(20, 'y');
+    ASSERT_GT(whole.size(), 126u);
+    ASSERT_EQ(atBlank[126], 'y');
+    const Words cut = platform::splitCommandTail(whole.substr(0, 126));
+    Words shorter = cut;
+    shorter.back().pop_back();
     struct Case {
         Words given;
         const char* cmdline;
         std::string tail;
     };
     const Case cases[] = {
-        {{"/C", "C:\\DEEP\\7PLUS.EXE", "C:\\DEEP\\FI"}, whole.c_str(), whole}, // cut in a word
-        {{"/C", "C:\\DEEP\\7PLUS.EXE", "C:\\DEEP\\FILE.ZIP"}, whole.c_str(), whole}, // at a blank
-        {{"/C", "C:\\DEEP\\7PLUS.EXE"},
-         "/C   C:\\DEEP\\7PLUS.EXE\tx",
-         "/C   C:\\DEEP\\7PLUS.EXE\tx"},
-        {{"/C", "PROG", "a"}, "/C PROG a", "/C PROG a"},
+        {cut, whole.c_str(), whole}, // cut in a word
+        {{"/C", std::string(122, 'x')}, atBlank.c_str(), atBlank}, // cut at a blank
+        {shorter, whole.c_str(), joined(shorter)},                  // not the cut: not ours
         {{"/C", "PROG", "a"}, nullptr, "/C PROG a"},
-        {{"/C", "PROG", "a"}, "/C OTHER a b", "/C PROG a"}, // another line: not ours
-        {{"/C", "PROG", "ab"}, "/C PROG a", "/C PROG ab"},  // shorter than the tail
-        {{"/C", "PROG", "a"}, "/C PROG", "/C PROG a"},
-        {{"/C", "PROG", "x"}, "/C PROG ax", "/C PROG x"}, // a word's start, not its end
+        {{"/C", "ec"}, "/C echo extra", "/C ec"},              // nothing was cut
+        {{"/C", "PROG", "a"}, "/C PROG a", "/C PROG a"},        // nor here
         {{"/C", "PROG"}, "", "/C PROG"},
         {{}, "/C PROG", ""},
     };

@@ -24,7 +24,9 @@ struct CommandLine : testing::Test {
     TempDir dir;
     std::string startDirectory;
 
+    // The error tones of the stops take no time.
     void SetUp() override {
+        setenv("PAKPOST_DELAY_SCALE", "0", 1);
         startPlatformForTests();
         writeFile(dir / "file.zip", "x");
         writeFile(dir / "my.file.tar.gz", "x");

@@ -20,7 +20,9 @@ namespace {
 struct ConfigFile : testing::Test {
     TempDir dir;
 
+    // The error tones of the stops take no time.
     void SetUp() override {
+        setenv("PAKPOST_DELAY_SCALE", "0", 1);
         startPlatformForTests();
         writeFile(dir / "7PLUS.EXE", "");
         platform::clrScr();
@@ -196,11 +198,9 @@ TEST_F(ConfigFile, FindsTheFileInTheCurrentDirectoryWhenConfigDirHasNone) {
         << videoText();
 }
 
-// The error tones take no time here, and at the end the screen goes to standard error,
-// where the death test reads it.
+// At the end the screen goes to standard error, where the death test reads it.
 struct ConfigFileDeathTest : ConfigFile {
     void SetUp() override {
-        setenv("PAKPOST_DELAY_SCALE", "0", 1);
         ConfigFile::SetUp();
         platform::exitProc() = screenToStandardError;
     }

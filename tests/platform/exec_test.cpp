@@ -174,9 +174,9 @@ TEST_F(Exec, ShellCharactersInANameRunNothing) {
         EXPECT_FALSE(std::filesystem::exists(dir / made)) << made;
 }
 
-// A tail holds 126 characters; the whole line reaches the child in CMDLINE, which
-// replaces any CMDLINE of the program's own.
-TEST_F(Exec, TheWholeCommandLineReachesTheChildInCmdline) {
+// A tail holds 126 characters; where it cut the line, the whole line reaches the child
+// in CMDLINE. Otherwise the child gets none, not even the program's own.
+TEST_F(Exec, TheWholeCommandLineReachesTheChildInCmdlineWhereTheTailCutIt) {
     writeFile(dir / "cmdl", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$CMDLINE\" > out.txt\n"
                             "env | grep -ci '^cmdline=' >> out.txt\n");
     chmod((dir / "cmdl").c_str(), 0755);
@@ -192,16 +192,17 @@ TEST_F(Exec, TheWholeCommandLineReachesTheChildInCmdline) {
     };
     const Case cases[] = {
         {tail, whole, {"2", whole, "1"}},
-        {"one two", "one two", {"2", "one two", "1"}},
-        {"", "", {"0", "", "1"}},
+        {tail.substr(0, 125), whole, {"2", "", "0"}}, // not the cut a tail makes
+        {"one", "one two", {"1", "", "0"}},
+        {"one two", "one two", {"2", "", "0"}},
+        {"", "", {"0", "", "0"}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(execProgram("CMDL", c.tail, c.line), 0);
         EXPECT_EQ(lines(), c.seen) << c.line;
     }
     EXPECT_EQ(execProgram("CMDL", "x y z"), 0);
-    EXPECT_EQ(lines(), (std::vector<std::string>{"3", "x y z", "1"}))
-        << "without a whole line, the tail";
+    EXPECT_EQ(lines(), (std::vector<std::string>{"3", "", "0"}));
     initEnvironment(1, argv, environ);
 }
 

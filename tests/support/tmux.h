@@ -1,6 +1,6 @@
-// A real terminal for end-to-end tests: a tmux server of the test's own, one window of
-// 80 x 25 (or fewer rows) running a shell script, keys sent with send-keys and the screen
-// read back with capture-pane.
+// A real terminal for end-to-end tests: a tmux server of the test's own, its socket in the
+// test's own scratch folder (gone with it), one window of 80 x 25 (or fewer rows) running
+// a shell script, keys sent with send-keys and the screen read back with capture-pane.
 #pragma once
 
 #include <unistd.h>
@@ -37,7 +37,7 @@ inline std::string commandOutput(const std::string& command) {
 }
 
 struct TmuxTerminal {
-    std::string socket;
+    std::string tmux; // the tmux command on this terminal's socket
     std::filesystem::path statusDir;
 
     // Runs `command` (a shell command line) in `directory`; when it ends, its exit code
@@ -45,42 +45,41 @@ struct TmuxTerminal {
     TmuxTerminal(const std::string& directory, const std::string& command,
                  const std::filesystem::path& scratch, const std::string& term = "xterm-256color",
                  int rows = 25) {
-        static int counter = 0;
-        socket = "pakpost-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
         statusDir = scratch;
         std::filesystem::create_directories(scratch);
+        tmux = "tmux -S " + shellQuote((scratch / "tmux.socket").string());
         std::filesystem::path script = scratch / "run.sh";
         std::ofstream(script) << "cd " << shellQuote(directory) << " || exit 1\n"
                               << command << "\n"
                               << "echo $? > " << shellQuote((scratch / "exit.txt").string()) << "\n"
                               << "stty -a > " << shellQuote((scratch / "stty.txt").string()) << "\n"
                               << "exec sleep 600\n";
-        std::system(("tmux -L " + socket + " -f /dev/null new-session -d -x 80 -y " +
+        std::system((tmux + " -f /dev/null new-session -d -x 80 -y " +
                      std::to_string(rows) + " -e TERM=" + term + " 'bash --noprofile --norc " +
                      script.string() + "'")
                         .c_str());
-        std::system(("tmux -L " + socket + " set-option -g status off >/dev/null 2>&1").c_str());
+        std::system((tmux + " set-option -g status off >/dev/null 2>&1").c_str());
     }
-    ~TmuxTerminal() { std::system(("tmux -L " + socket + " kill-server >/dev/null 2>&1").c_str()); }
+    ~TmuxTerminal() { std::system((tmux + " kill-server >/dev/null 2>&1").c_str()); }
     TmuxTerminal(const TmuxTerminal&) = delete;
     TmuxTerminal& operator=(const TmuxTerminal&) = delete;
 
     // Keys in tmux's send-keys names ("Enter", "Escape", "C-End") or literal text (-l).
     void keys(const std::string& names) {
-        std::system(("tmux -L " + socket + " send-keys " + names).c_str());
+        std::system((tmux + " send-keys " + names).c_str());
     }
     void type(const std::string& text) {
-        std::system(("tmux -L " + socket + " send-keys -l " + shellQuote(text)).c_str());
+        std::system((tmux + " send-keys -l " + shellQuote(text)).c_str());
     }
     // From now on, every byte the program writes to the terminal is appended to the file.
     void recordOutput(const std::filesystem::path& file) {
-        std::system(("tmux -L " + socket + " pipe-pane -o " +
+        std::system((tmux + " pipe-pane -o " +
                      shellQuote("cat >> " + shellQuote(file.string())))
                         .c_str());
     }
-    std::string screen() { return commandOutput("tmux -L " + socket + " capture-pane -p"); }
+    std::string screen() { return commandOutput(tmux + " capture-pane -p"); }
     std::string screenWithColours() {
-        return commandOutput("tmux -L " + socket + " capture-pane -p -e");
+        return commandOutput(tmux + " capture-pane -p -e");
     }
     std::vector<std::string> rows() {
         std::vector<std::string> out;
@@ -97,7 +96,7 @@ struct TmuxTerminal {
         return out;
     }
     std::string cursor() {
-        return commandOutput("tmux -L " + socket + " display -p '#{cursor_x},#{cursor_y}'");
+        return commandOutput(tmux + " display -p '#{cursor_x},#{cursor_y}'");
     }
 
     // Waits until the screen shows the text; false after the timeout.

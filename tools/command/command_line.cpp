@@ -17,19 +17,13 @@ std::string joined(const std::vector<std::string>& words) {
     return text;
 }
 
-// The words given are the start of the line's words, the last perhaps cut short.
-bool startsWith(const std::vector<std::string>& line, const std::vector<std::string>& given) {
-    if (given.empty() || given.size() > line.size()) return false;
-    for (std::size_t i = 0; i + 1 < given.size(); ++i)
-        if (given[i] != line[i]) return false;
-    return line[given.size() - 1].rfind(given.back(), 0) == 0;
-}
-
 } // namespace
 
 std::string wholeCommandTail(const std::vector<std::string>& given, const char* cmdline) {
-    if (cmdline && startsWith(platform::splitCommandTail(cmdline), given)) return cmdline;
-    return joined(given);
+    std::string_view line = cmdline ? cmdline : "";
+    bool cut = line.size() > platform::commandTailLimit &&
+               platform::splitCommandTail(line.substr(0, platform::commandTailLimit)) == given;
+    return cut ? std::string(line) : joined(given);
 }
 
 std::optional<std::string> afterSwitch(std::string_view tail) {

@@ -15,9 +15,9 @@ struct CommandLine {
 };
 
 // The command tail as the caller wrote it. A DOS tail holds 126 characters; a caller
-// with more puts the whole line in CMDLINE. It counts when the words given are its
-// start (the last of them perhaps cut short); otherwise, or without it, the tail is the
-// words given joined by blanks.
+// with more puts the whole line in CMDLINE. It counts only when the words given are
+// exactly the words of its first 126 characters (the last perhaps cut in two);
+// otherwise, or without it, the tail is the words given joined by blanks.
 std::string wholeCommandTail(const std::vector<std::string>& given, const char* cmdline);
 // What follows the switch /C (or /c) that a tail must begin with; nothing without it.
 std::optional<std::string> afterSwitch(std::string_view tail);
