@@ -3,7 +3,9 @@
 // Directory, read-only (of a regular file) and archive come from the host's own idea of the entry.
 // Hidden and system have no host counterpart; the program sets them on its swap file only, and they
 // are kept in the extended attribute user.DOSATTRIB as text ("0x06"). On a file system without user
-// extended attributes they are simply not kept.
+// extended attributes they are simply not kept. A file the program marks so is its owner's alone
+// (no rights for group or others), so any other entry's attributes come from its mode alone,
+// without asking the file system: a directory listing costs no call per entry for them.
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -35,6 +37,11 @@ std::string storedText(std::uint8_t attr) {
     return text;
 }
 
+// Only a regular file of its owner alone may carry the program's hidden and system marks.
+bool mayCarryMarks(const struct stat& st) {
+    return S_ISREG(st.st_mode) && (st.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+}
+
 } // namespace
 
 std::uint8_t attributesOf(const std::string& hostPath, const struct stat& st) {
@@ -44,6 +51,7 @@ std::uint8_t attributesOf(const std::string& hostPath, const struct stat& st) {
     // DOS never used a directory's read-only bit, and the program lists only
     // directories whose attribute is the directory bit alone.
     if (S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0) attr |= attrReadOnly;
+    if (!mayCarryMarks(st)) return attr;
     char stored[16];
     ssize_t length = getxattr(hostPath.c_str(), attributeName, stored, sizeof stored);
     return std::uint8_t(attr | parseStored(stored, length));
@@ -94,9 +102,11 @@ DosError setAttributes(std::string_view path, std::uint8_t attr) {
     if (stat(host.value.c_str(), &st) != 0) return dosErrorFromErrno(errno);
     if (S_ISREG(st.st_mode)) {
         mode_t mode = (attr & attrReadOnly) ? (st.st_mode & ~S_IWUSR) : (st.st_mode | S_IWUSR);
+        // A file marked hidden or system becomes its owner's alone, as the mark needs.
+        if (attr & keptBits) mode &= ~mode_t(S_IRWXG | S_IRWXO);
         if (chmod(host.value.c_str(), mode & 07777) != 0) return dosErrorFromErrno(errno);
+        storeHiddenSystem(host.value, attr);
     }
-    storeHiddenSystem(host.value, attr);
     return DosError::none;
 }
 

@@ -100,7 +100,8 @@ DosError findNext(SearchRec& rec);
 // that takes every kind of entry needs no look at the attributes of a plain name.
 DosError searchFinds(std::string_view pathWithPattern, std::uint8_t attrMask);
 // One directory read once for several searches in a row (the file selector's passes):
-// listed once, and each entry looked at once, by the first search that needs to.
+// listed once, and each entry looked at once, when the first search that reports it
+// comes to it; a search stopped early has looked at nothing past where it stopped.
 struct DirectoryFacts {
     struct Entry {
         std::string name;          // host name
@@ -122,7 +123,7 @@ struct DirectoryFacts {
 // and ends with noMoreFiles where it passed over all there was.
 enum class SearchFor : std::uint8_t { matches, directories };
 // As findFirst, for a pattern with wildcards through the facts kept of its directory
-// (read when they are of another one), every matching entry looked at here at once;
+// (read when they are of another one), each matching entry looked at as it comes up;
 // a plain name is searched as findFirst searches it. findNext goes on; the facts must
 // outlive the search.
 DosError findFirst(std::string_view pathWithPattern, std::uint8_t attrMask, SearchRec& rec,

@@ -74,11 +74,13 @@ DosResult<std::uint16_t> createFile(std::string_view path, std::uint8_t attr) {
         handleOfDescriptor(open(host.value.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
     directoryChanged(host.value, handle.ok() ? EntryNow::file : EntryNow::unknown);
     if (!handle.ok()) return handle;
-    // The new handle may still write, as with DOS, even when the file is read-only.
-    if (attr & attrReadOnly) {
-        struct stat st {};
-        if (fstat(handle.value, &st) == 0) fchmod(handle.value, st.st_mode & 07777 & ~S_IWUSR);
-    }
+    // The new handle may still write, as with DOS, even when the file is read-only. A
+    // hidden or system file is its owner's alone, as the marks need (dos_attributes.cpp).
+    mode_t taken = mode_t((attr & attrReadOnly ? S_IWUSR : 0) |
+                          (attr & (attrHidden | attrSystem) ? S_IRWXG | S_IRWXO : 0));
+    struct stat st {};
+    if (taken != 0 && fstat(handle.value, &st) == 0)
+        fchmod(handle.value, st.st_mode & 07777 & ~taken);
     storeHiddenSystem(handle.value, attr);
     return handle;
 }

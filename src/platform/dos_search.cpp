@@ -3,13 +3,9 @@
 // The matching names are taken at find-first; their attributes are read as each one
 // is reported, so a search that is stopped early touches only what it reported. A
 // directory read once for several searches is listed once and each of its entries
-// looked at once, at the find-first of the first search that can report it.
+// looked at once, when the first search that reports it comes to it.
 #include <dirent.h>
-#include <fcntl.h>
-#include <pthread.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -82,10 +78,24 @@ bool report(SearchRec& rec, const Look& look, std::string_view dosName, std::uin
     return true;
 }
 
-// The next of a directory read once, whose entries were looked at by find-first.
+// Looks at one entry of a directory read once by its name.
+void lookAtEntry(DirectoryFacts::Entry& e, const std::string& directory) {
+    e.lookedAt = true;
+    std::string hostPath = joinHost(directory, e.name);
+    struct stat st {};
+    if (stat(hostPath.c_str(), &st) != 0) return;
+    Look look = factsOf(hostPath, st);
+    e.there = true;
+    e.attr = look.attr;
+    e.time = look.time;
+    e.size = look.size;
+}
+
+// The next of a directory read once, each entry looked at when it comes up first.
 DosError reportNextKept(SearchRec& rec) {
     while (rec.next < rec.factsAt.size()) {
-        const DirectoryFacts::Entry& e = rec.facts->entries[rec.factsAt[rec.next++]];
+        DirectoryFacts::Entry& e = rec.facts->entries[rec.factsAt[rec.next++]];
+        if (!e.lookedAt) lookAtEntry(e, rec.facts->directory);
         if (report(rec, {e.there, e.attr, e.time, e.size}, e.dosName, e.namesake))
             return DosError::none;
     }
@@ -129,69 +139,6 @@ bool readFacts(DirectoryFacts& facts, const std::string& directory, bool root) {
 // A link may lead to a directory; an entry of unknown kind may be one.
 bool mayBeDirectory(std::uint8_t type) {
     return type == DT_DIR || type == DT_LNK || type == DT_UNKNOWN;
-}
-
-// Looks at one entry by its name in the directory (dir, or its path when dir is -1).
-void lookAtEntry(DirectoryFacts::Entry& e, const std::string& directory, int dir) {
-    e.lookedAt = true;
-    std::string hostPath = joinHost(directory, e.name);
-    struct stat st {};
-    bool there = dir >= 0 ? fstatat(dir, e.name.c_str(), &st, 0) == 0
-                          : stat(hostPath.c_str(), &st) == 0;
-    if (!there) return;
-    Look look = factsOf(hostPath, st);
-    e.there = true;
-    e.attr = look.attr;
-    e.time = look.time;
-    e.size = look.size;
-}
-
-// A share of the looks: the entries at[first..last) not looked at yet.
-struct LookShare {
-    DirectoryFacts* facts = nullptr;
-    const std::vector<std::uint32_t>* at = nullptr;
-    int dir = -1;
-    std::size_t first = 0, last = 0;
-};
-
-void* lookAtShare(void* data) {
-    LookShare& share = *static_cast<LookShare*>(data);
-    for (std::size_t k = share.first; k < share.last; ++k) {
-        DirectoryFacts::Entry& e = share.facts->entries[(*share.at)[k]];
-        if (!e.lookedAt) lookAtEntry(e, share.facts->directory, share.dir);
-    }
-    return nullptr;
-}
-
-// A look is a stat and an extended attribute, each a wait on the file system: a large
-// directory is looked at by a few threads side by side, each writing only the entries
-// of its own share. They take no signal (they all stay with the program's own thread)
-// and end before this returns; one that cannot be started leaves its share to this one.
-constexpr std::size_t looksPerThread = 1024;
-constexpr std::size_t mostThreads = 4;
-
-void lookAt(DirectoryFacts& facts, const std::vector<std::uint32_t>& at) {
-    int dir = open(facts.directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    std::size_t parts = std::clamp<std::size_t>(at.size() / looksPerThread, 1, mostThreads);
-    LookShare shares[mostThreads];
-    for (std::size_t p = 0; p < parts; ++p)
-        shares[p] = {&facts, &at, dir, at.size() * p / parts, at.size() * (p + 1) / parts};
-    pthread_t threads[mostThreads];
-    bool started[mostThreads] = {};
-    sigset_t all, before;
-    sigfillset(&all);
-    pthread_sigmask(SIG_BLOCK, &all, &before);
-    for (std::size_t p = 1; p < parts; ++p)
-        started[p] = pthread_create(&threads[p], nullptr, lookAtShare, &shares[p]) == 0;
-    pthread_sigmask(SIG_SETMASK, &before, nullptr);
-    lookAtShare(&shares[0]);
-    for (std::size_t p = 1; p < parts; ++p) {
-        if (started[p])
-            pthread_join(threads[p], nullptr);
-        else
-            lookAtShare(&shares[p]);
-    }
-    if (dir >= 0) close(dir);
 }
 
 } // namespace
@@ -260,7 +207,6 @@ DosError findFirst(std::string_view pathWithPattern, std::uint8_t attrMask, Sear
         if (what == SearchFor::directories && !mayBeDirectory(e.type)) continue;
         if (matchesPattern(dosPattern, e.dosName)) rec.factsAt.push_back(i);
     }
-    lookAt(facts, rec.factsAt);
     rec.facts = &facts;
     return reportNext(rec);
 }

@@ -223,3 +223,51 @@ TEST_F(DosSearch, aDirectoryReadOnceReportsWhatFindFirstReports) {
             }
         }
 }
+
+// The hidden and system marks are the program's own, on files of their owner alone: a
+// search reads them there, and takes every other entry's attributes from its mode, even
+// when another program left the same extended attribute on it.
+TEST_F(DosSearch, hiddenAndSystemCountOnlyOnAFileOfItsOwnerAlone) {
+    if (!xattrs) GTEST_SKIP() << "no user extended attributes here: hidden and system are not kept";
+    const std::uint8_t arc = attrArchive, marked = attrArchive | attrHidden | attrSystem;
+    struct Case {
+        const char* name;
+        mode_t mode;
+        std::uint8_t attr;
+    };
+    const Case cases[] = {
+        {"mine.swp", 0600, marked}, {"shared.swp", 0644, arc}, {"group.swp", 0640, arc}};
+    for (const Case& c : cases) {
+        make(c.name);
+        chmod(host(c.name).c_str(), c.mode);
+        ASSERT_EQ(setxattr(host(c.name).c_str(), "user.DOSATTRIB", "0x06", 4, 0), 0);
+        std::string dosName = dosNameOf(c.name);
+        EXPECT_EQ(searchAll(dosName, attrAnyFile).found, (std::vector<Found>{{dosName, c.attr}}))
+            << c.name;
+        EXPECT_EQ(getAttributes(dosName).value, c.attr) << c.name;
+    }
+    // Marking a file makes it its owner's alone, so that the mark counts.
+    make("plain.txt");
+    chmod(host("plain.txt").c_str(), 0644);
+    ASSERT_EQ(setAttributes("PLAIN.TXT", attrHidden), DosError::none);
+    EXPECT_EQ(getAttributes("PLAIN.TXT").value, attrArchive | attrHidden);
+    struct stat st {};
+    ASSERT_EQ(stat(host("plain.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+// A directory read once looks at an entry only when a search comes to it: one removed
+// after find-first and before its turn is passed over, and so a search stopped early
+// (a list that no longer fits) has looked at nothing past where it stopped.
+TEST_F(DosSearch, aDirectoryReadOnceLooksAtAnEntryOnlyWhenItsTurnComes) {
+    for (const char* name : {"a.txt", "b.txt", "c.txt"})
+        make(std::string("later/") + name);
+    DirectoryFacts facts;
+    SearchRec rec;
+    ASSERT_EQ(findFirst("LATER\\*.TXT", 0x21, rec, facts, SearchFor::matches), DosError::none);
+    EXPECT_STREQ(rec.name, "A.TXT");
+    std::filesystem::remove(host("later/b.txt"));
+    ASSERT_EQ(findNext(rec), DosError::none);
+    EXPECT_STREQ(rec.name, "C.TXT");
+    EXPECT_EQ(findNext(rec), DosError::noMoreFiles);
+}
