@@ -2,6 +2,9 @@
 // with the same split size, both run as a user would, in the same run: 1 MB (32 parts)
 // and 7.98 MB (255 parts) at -sb 36000. Each repetition runs both once, one after the
 // other; the ratio is that of the medians.
+// Then the same 1 MB job in a work directory that already holds 50,000 other files,
+// against its floor in that very directory: the encoder, a cat of its parts into one
+// file and an rm of the parts, as a shell would do the job's work.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -57,6 +60,28 @@ struct JobBench {
         return secondsOf(spec);
     }
 
+    // Fills the work directory with files the job has no business with.
+    void crowdWorkDirectory(int files) const {
+        for (int i = 0; i < files; ++i)
+            writeFile(work / ("other-" + std::to_string(i) + ".dat"), "");
+    }
+
+    // The job's own work done by the encoder and a shell in the work directory.
+    double floorInWorkDirectory() const {
+        ProgramSpec encoder;
+        encoder.program = buildPath("7plus");
+        encoder.args = {(start / "file.bin").string(), "-y", "-t", "/EX", "-sb", "36000"};
+        encoder.directory = work.string();
+        ProgramSpec merge;
+        merge.program = "/bin/sh";
+        merge.args = {"-c", "cat file.p?? > ../start/FLOOR.OUT && rm file.p??"};
+        merge.directory = work.string();
+        double encoding = secondsOf(encoder);
+        double merging = secondsOf(merge);
+        fs::remove(start / "FLOOR.OUT");
+        return encoding < 0 || merging < 0 ? -1 : encoding + merging;
+    }
+
     // The encoder as the job runs it, its parts left in a directory of their own.
     double encoderAlone() const {
         ProgramSpec spec;
@@ -99,6 +124,33 @@ BENCHMARK(BM_BatchJobAgainstEncoder)
     ->Arg(1000000)
     ->Arg(7980000)
     ->Iterations(9)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The job in a crowded work directory: at most one listing of it before the encoder
+// and one after keep the job near its floor.
+void BM_BatchJobInACrowdedWorkDirectory(benchmark::State& state) {
+    JobBench bench(1000000);
+    bench.crowdWorkDirectory(int(state.range(0)));
+    std::vector<double> jobs, floors;
+    for (auto _ : state) {
+        double job = bench.job();
+        double floor = bench.floorInWorkDirectory();
+        if (job < 0 || floor < 0) {
+            state.SkipWithError("a run failed");
+            return;
+        }
+        state.SetIterationTime(job);
+        jobs.push_back(job);
+        floors.push_back(floor);
+    }
+    state.counters["job_ms"] = 1000 * median(jobs);
+    state.counters["floor_ms"] = 1000 * median(floors);
+    state.counters["ratio"] = median(jobs) / median(floors);
+}
+BENCHMARK(BM_BatchJobInACrowdedWorkDirectory)
+    ->Arg(50000)
+    ->Iterations(7)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -169,10 +169,7 @@ std::string partSetError(const PartSet& set) {
 PartSet findPartSet(const JobSettings& settings, const platform::FileStamp& started) {
     const std::string start = startDirectory("findPartSet");
     enterDirectory(settings.workDir, partsDirWarning);
-    // The encoder has ended: the work directory is looked at once for every part found.
-    platform::beginLookupStep();
     const std::vector<FoundPart> found = findPartFiles(partBaseName(settings.sourceFile), started);
-    platform::endLookupStep();
     returnToDirectory(start, "findPartSet");
     return choosePartSet(found, headerFileName(settings.sourceFile));
 }

@@ -66,8 +66,6 @@ void assembleParts(const JobSettings& settings, const PartSet& set) {
     openGuardedUpload(upload, uploadFilePath(start, settings.outputFile), set, settings.sourceFile);
     MergeRow mergeRow = rememberMergeRow();
     int number = 0;
-    // The work directory is looked at once for every part's search, open and delete.
-    platform::beginLookupStep();
     for (const std::string& partName : set.names) {
         ++number;
         showMerging(mergeRow, partName);
@@ -83,7 +81,6 @@ void assembleParts(const JobSettings& settings, const PartSet& set) {
         const std::uint16_t searchError = deletePartFile(partName);
         if (searchError != 0) raiseDosError(searchError);
     }
-    platform::endLookupStep();
     closeMergeRow(mergeRow);
     closeGuardedUpload(upload);
     returnToDirectory(start, "assembleParts");

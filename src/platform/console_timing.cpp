@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/console.h"
+#include "platform/dos_files.h"
 #include "platform/internal/terminal.h"
 
 namespace platform {
@@ -24,8 +25,10 @@ double delayScale() {
 
 } // namespace
 
+// Whatever the delay, a person may have changed files meanwhile.
 void delay(std::uint32_t milliseconds) {
     drawScreen();
+    forgetKeptListings();
     double ms = milliseconds * delayScale();
     if (ms <= 0) return;
     timespec left{time_t(ms / 1000), long((ms - double(time_t(ms / 1000)) * 1000) * 1e6)};

@@ -3,27 +3,23 @@
 // A DOS name that is not the host name itself is found through the directory's
 // entries, and so is every search with wildcards. Listing a directory of a few hundred
 // part files for each of them made a job's assembly quadratic, so the listing of a
-// directory is kept, with its DOS names in order, and used again while the directory
-// is unchanged: same device, inode, mtime and ctime. Three rules keep it true:
+// directory is kept, with the DOS name of each entry, and used again until something
+// may have changed it. Events keep it true, not clocks:
 // - The layer's own creates and deletes go into the kept listing as they happen.
-// - Any other change moves the directory's ctime, unless it falls within the clock
-//   tick (the file system's time granularity) of the directory's last change; file
-//   systems with times of several granularities stamp such a change finely once the
-//   times have been read, older ones do not. A listing made true within that tick is
-//   used while the tick lasts and read once more after it, so that a change made beside
-//   the layer within the tick is seen as soon as the tick is over.
-// - A child program may have changed anything: after one runs, nothing kept is used.
-// Within a step of lookups that the caller marks (the merge of a job's parts), a listing
-// checked against its directory once is used without a look at the directory again
-// until the step ends; the layer's own changes in it leave its stamp as it was, so the
-// first check after the step reads the directory afresh.
+// - Wherever the world may change behind the program (a child program runs, the program
+//   waits for a key or a line, a delay), every listing is dropped (forgetKeptListings).
+// Between those events the program works on its own, and what it lists is what it made.
+//
+// A work directory may hold tens of thousands of files, of which a job wants a few: the
+// entries stay in the order the directory gave them, found through a hash of their DOS
+// names, and only what a search reports is put in order.
 #include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <ctime>
 #include <list>
+#include <unordered_map>
 
 #include "platform/dos_files.h"
 #include "platform/internal/dos_host.h"
@@ -32,22 +28,10 @@ namespace platform {
 namespace {
 
 constexpr std::size_t directoriesKept = 8;
-// How long after a directory's last change another change may leave its times as they
-// are: a clock tick where times have nanoseconds, two seconds (FAT) where they have none.
-constexpr std::int64_t fineTickNanoseconds = 20'000'000;
-constexpr std::int64_t coarseTickNanoseconds = 2'000'000'000;
-
-struct Stamp {
-    dev_t device = 0;
-    ino_t inode = 0;
-    timespec mtime{}, ctime{};
-};
+constexpr std::uint32_t none = 0xFFFFFFFF;
 
 struct Kept {
     std::string hostDir;
-    Stamp stamp;
-    std::int64_t syncedAt = 0;   // the clock when the listing was last made true
-    std::uint64_t checkedIn = 0; // the step of lookups it was last found true in
     DirListing listing;
 };
 
@@ -56,105 +40,73 @@ std::list<Kept>& kept() {
     return listings;
 }
 
-// The step of lookups under way, 0 outside one; each step has a number of its own.
-struct LookupSteps {
-    std::uint64_t current = 0, last = 0;
-};
-
-LookupSteps& steps() {
-    static LookupSteps s;
-    return s;
+// FNV-1a over the DOS name.
+std::uint32_t hashOf(std::string_view dosName) {
+    std::uint32_t hash = 2166136261u;
+    for (char c : dosName)
+        hash = (hash ^ std::uint8_t(c)) * 16777619u;
+    return hash;
 }
 
-void markChecked(Kept& k) { k.checkedIn = steps().current; }
-
-bool checkedInThisStep(const Kept& k) {
-    return steps().current != 0 && k.checkedIn == steps().current;
+std::uint32_t& bucketOf(DirListing& l, std::string_view dosName) {
+    return l.buckets[hashOf(dosName) & (l.buckets.size() - 1)];
 }
 
-std::int64_t nanoseconds(const timespec& t) {
-    return std::int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+// Hashes every entry there is again, with room for as many more.
+void rehash(DirListing& l) {
+    std::size_t size = 16;
+    while (size < 2 * l.names.size())
+        size *= 2;
+    l.buckets.assign(size, none);
+    l.next.assign(l.names.size(), none);
+    for (std::uint32_t i = 0; i < l.names.size(); ++i) {
+        if (l.types[i] == DirListing::gone) continue;
+        std::uint32_t& bucket = bucketOf(l, l.dosNames[i]);
+        l.next[i] = bucket;
+        bucket = i;
+    }
 }
 
-// The clock the file system stamps changes with.
-std::int64_t fileClock() {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME_COARSE, &now);
-    return nanoseconds(now);
+// Calls visit with the position of each entry of the DOS name, in no particular order.
+template <typename Visit>
+void forEachNamesake(const DirListing& l, std::string_view dosName, Visit visit) {
+    if (l.buckets.empty()) return;
+    for (std::uint32_t i = l.buckets[hashOf(dosName) & (l.buckets.size() - 1)]; i != none;
+         i = l.next[i])
+        if (l.dosNames[i] == dosName) visit(i);
 }
 
-bool stampOf(const std::string& hostDir, Stamp& stamp) {
-    struct stat st {};
-    if (stat(hostDir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
-    stamp = {st.st_dev, st.st_ino, st.st_mtim, st.st_ctim};
-    return true;
+std::uint32_t positionOf(const DirListing& l, std::string_view name) {
+    std::uint32_t found = none;
+    forEachNamesake(l, dosNameOf(name), [&](std::uint32_t i) {
+        if (l.names[i] == name) found = i;
+    });
+    return found;
 }
 
-bool operator==(const timespec& a, const timespec& b) {
-    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-}
-
-bool sameStamp(const Stamp& a, const Stamp& b) {
-    return a.device == b.device && a.inode == b.inode && a.mtime == b.mtime && a.ctime == b.ctime;
-}
-
-std::int64_t tickOf(const Stamp& stamp) {
-    bool wholeSeconds = stamp.mtime.tv_nsec == 0 && stamp.ctime.tv_nsec == 0;
-    return wholeSeconds ? coarseTickNanoseconds : fineTickNanoseconds;
-}
-
-// Still within the tick of the directory's last change at the given moment.
-bool withinLastTick(const Stamp& stamp, std::int64_t moment) {
-    return moment - nanoseconds(stamp.ctime) < tickOf(stamp);
-}
-
-bool usable(const Kept& k, const Stamp& now) {
-    if (!sameStamp(k.stamp, now)) return false;
-    return !withinLastTick(k.stamp, k.syncedAt) || withinLastTick(k.stamp, fileClock());
-}
-
-// The order of byDosName: by DOS name, then by position in names (byte order).
-bool inDosOrder(const DirListing& l, std::uint32_t a, std::uint32_t b) {
-    int order = l.dosNames[a].compare(l.dosNames[b]);
-    return order != 0 ? order < 0 : a < b;
-}
-
-void orderByDosName(DirListing& l) {
-    l.byDosName.resize(l.names.size());
-    for (std::uint32_t i = 0; i < l.byDosName.size(); ++i)
-        l.byDosName[i] = i;
-    std::sort(l.byDosName.begin(), l.byDosName.end(),
-              [&l](std::uint32_t a, std::uint32_t b) { return inDosOrder(l, a, b); });
-}
-
-// The entries in byte order with the kind of each as the directory tells it.
+// The entries with the kind of each as the directory tells it.
 bool readEntries(const std::string& hostDir, DirListing& l) {
     DIR* dir = opendir(hostDir.c_str());
     if (!dir) return false;
-    std::vector<std::pair<std::string, std::uint8_t>> entries;
+    l = DirListing{};
+    // A guess at the count from the directory's size, so that a large one is not copied
+    // over and over as it grows.
+    struct stat st {};
+    if (fstat(dirfd(dir), &st) == 0) {
+        std::size_t guess = std::min<std::size_t>(std::size_t(st.st_size) / 32, 1 << 20);
+        l.names.reserve(guess);
+        l.types.reserve(guess);
+        l.dosNames.reserve(guess);
+    }
     while (const dirent* entry = readdir(dir)) {
         std::string_view name = entry->d_name;
-        if (!isDotEntry(name)) entries.emplace_back(name, entry->d_type);
+        if (isDotEntry(name)) continue;
+        l.names.emplace_back(name);
+        l.types.push_back(entry->d_type);
+        l.dosNames.push_back(dosNameOf(name));
     }
     closedir(dir);
-    std::sort(entries.begin(), entries.end());
-    l.names.clear();
-    l.types.clear();
-    for (auto& [name, type] : entries) {
-        l.names.push_back(std::move(name));
-        l.types.push_back(type);
-    }
-    return true;
-}
-
-bool readListing(Kept& k) {
-    std::int64_t before = fileClock();
-    if (!readEntries(k.hostDir, k.listing)) return false;
-    k.listing.dosNames.clear();
-    for (const std::string& name : k.listing.names)
-        k.listing.dosNames.push_back(dosNameOf(name));
-    orderByDosName(k.listing);
-    k.syncedAt = before;
+    rehash(l);
     return true;
 }
 
@@ -177,60 +129,56 @@ HostEntry entryOf(const std::string& hostPath) {
     return {slash == 0 ? "/" : hostPath.substr(0, slash), hostPath.substr(slash + 1)};
 }
 
-// Where the entry at position `at` of the name order lies in the DOS name order.
-template <typename Listing> auto dosOrderPlace(Listing& l, std::uint32_t at) {
-    return std::lower_bound(l.byDosName.begin(), l.byDosName.end(), at,
-                            [&l](std::uint32_t a, std::uint32_t b) { return inDosOrder(l, a, b); });
-}
-
 void addEntry(DirListing& l, const std::string& name, std::uint8_t type) {
-    auto at = std::lower_bound(l.names.begin(), l.names.end(), name);
-    auto position = std::uint32_t(at - l.names.begin());
-    if (at != l.names.end() && *at == name) {
+    std::uint32_t at = positionOf(l, name);
+    if (at != none) {
         // A file opened over an entry that was there may have been reached through a link.
-        if (l.types[position] != type) l.types[position] = DT_UNKNOWN;
+        if (l.types[at] != type) l.types[at] = DT_UNKNOWN;
         return;
     }
-    l.names.insert(at, name);
-    l.types.insert(l.types.begin() + position, type);
-    l.dosNames.insert(l.dosNames.begin() + position, dosNameOf(name));
-    for (std::uint32_t& i : l.byDosName)
-        if (i >= position) ++i;
-    l.byDosName.insert(dosOrderPlace(l, position), position);
+    l.names.push_back(name);
+    l.types.push_back(type);
+    l.dosNames.push_back(dosNameOf(name));
+    l.next.push_back(none);
+    if (2 * l.names.size() > l.buckets.size()) {
+        rehash(l);
+        return;
+    }
+    auto position = std::uint32_t(l.names.size() - 1);
+    std::uint32_t& bucket = bucketOf(l, l.dosNames[position]);
+    l.next[position] = bucket;
+    bucket = position;
 }
 
 void removeEntry(DirListing& l, const std::string& name) {
-    auto at = std::lower_bound(l.names.begin(), l.names.end(), name);
-    if (at == l.names.end() || *at != name) return;
-    auto position = std::uint32_t(at - l.names.begin());
-    l.byDosName.erase(dosOrderPlace(l, position));
-    l.names.erase(at);
-    l.types.erase(l.types.begin() + position);
-    l.dosNames.erase(l.dosNames.begin() + position);
-    for (std::uint32_t& i : l.byDosName)
-        if (i > position) --i;
+    std::uint32_t at = positionOf(l, name);
+    if (at == none) return;
+    for (std::uint32_t* link = &bucketOf(l, l.dosNames[at]); *link != none; link = &l.next[*link])
+        if (*link == at) {
+            *link = l.next[at];
+            break;
+        }
+    l.types[at] = DirListing::gone;
+    l.names[at].clear();
+    l.dosNames[at].clear();
+}
+
+bool inNameOrder(const DirListing& l, std::uint32_t a, std::uint32_t b) {
+    return l.names[a] < l.names[b];
 }
 
 } // namespace
 
 const DirListing* listingKeptFor(const std::string& hostDir) {
     auto k = find(hostDir);
-    if (k == kept().end()) return nullptr;
-    if (checkedInThisStep(*k)) return &k->listing;
-    Stamp now;
-    if (stampOf(hostDir, now) && usable(*k, now)) {
-        markChecked(*k);
-        return &k->listing;
-    }
-    kept().erase(k);
-    return nullptr;
+    return k == kept().end() ? nullptr : &k->listing;
 }
 
 KeptKind keptKindOf(const DirListing* listing, std::string_view name) {
     if (!listing) return KeptKind::unknown;
-    auto at = std::lower_bound(listing->names.begin(), listing->names.end(), name);
-    if (at == listing->names.end() || *at != name) return KeptKind::absent;
-    switch (listing->types[std::size_t(at - listing->names.begin())]) {
+    std::uint32_t at = positionOf(*listing, name);
+    if (at == none) return KeptKind::absent;
+    switch (listing->types[at]) {
     case DT_REG: return KeptKind::file;
     case DT_DIR: return KeptKind::directory;
     default: return KeptKind::unknown;
@@ -238,69 +186,68 @@ KeptKind keptKindOf(const DirListing* listing, std::string_view name) {
 }
 
 const DirListing* keptListing(const std::string& hostDir) {
-    Stamp now;
     auto k = find(hostDir);
-    if (k != kept().end() && checkedInThisStep(*k)) return &k->listing;
-    if (!stampOf(hostDir, now)) {
-        // Gone or not a directory: nothing to keep, and the listing tells why.
-        if (k != kept().end()) kept().erase(k);
-        static Kept once;
-        once.hostDir = hostDir;
-        return readListing(once) ? &once.listing : nullptr;
-    }
-    if (k == kept().end()) {
-        kept().emplace_front();
-        k = kept().begin();
-        k->hostDir = hostDir;
-        if (kept().size() > directoriesKept) kept().pop_back();
-    } else if (k != kept().begin()) {
+    if (k != kept().end()) {
         kept().splice(kept().begin(), kept(), k);
+        return &k->listing;
     }
-    if (!usable(*k, now)) {
-        k->stamp = now;
-        if (!readListing(*k)) {
-            int error = errno;
-            kept().erase(k);
-            errno = error;
-            return nullptr;
-        }
+    kept().emplace_front();
+    k = kept().begin();
+    k->hostDir = hostDir;
+    if (!readEntries(hostDir, k->listing)) {
+        int error = errno;
+        kept().erase(k);
+        errno = error;
+        return nullptr;
     }
-    markChecked(*k);
+    if (kept().size() > directoriesKept) kept().pop_back();
     return &k->listing;
 }
 
-std::span<const std::uint32_t> namesakePositions(const DirListing& l, std::string_view dosName) {
-    auto below = [&l](std::uint32_t a, std::string_view name) { return l.dosNames[a] < name; };
-    auto above = [&l](std::string_view name, std::uint32_t a) { return name < l.dosNames[a]; };
-    auto first = std::lower_bound(l.byDosName.begin(), l.byDosName.end(), dosName, below);
-    auto last = std::upper_bound(first, l.byDosName.end(), dosName, above);
-    return {first, last};
+std::vector<std::uint32_t> namesakePositions(const DirListing& l, std::string_view dosName) {
+    std::vector<std::uint32_t> positions;
+    forEachNamesake(l, dosName, [&](std::uint32_t i) { positions.push_back(i); });
+    std::sort(positions.begin(), positions.end(),
+              [&l](std::uint32_t a, std::uint32_t b) { return inNameOrder(l, a, b); });
+    return positions;
 }
 
-std::uint16_t namesakeNumberOf(const DirListing& l, std::size_t position) {
-    auto at = dosOrderPlace(l, std::uint32_t(position));
-    auto first = std::lower_bound(
-        l.byDosName.begin(), at, l.dosNames[position],
-        [&l](std::uint32_t a, const std::string& name) { return l.dosNames[a] < name; });
-    return std::uint16_t(at - first);
+std::optional<ListedEntry> listedEntry(const DirListing& l, std::string_view name) {
+    std::uint32_t at = positionOf(l, name);
+    if (at == none) return std::nullopt;
+    std::uint16_t before = 0;
+    forEachNamesake(l, l.dosNames[at], [&](std::uint32_t i) { before += l.names[i] < name; });
+    return ListedEntry{at, before};
 }
 
-std::vector<std::uint16_t> namesakeNumbers(const DirListing& l) {
-    std::vector<std::uint16_t> numbers(l.names.size());
-    std::uint16_t number = 0;
-    for (std::size_t i = 0; i < l.byDosName.size(); ++i) {
-        bool sameAsBefore = i != 0 && l.dosNames[l.byDosName[i]] == l.dosNames[l.byDosName[i - 1]];
-        number = sameAsBefore ? std::uint16_t(number + 1) : std::uint16_t(0);
-        numbers[l.byDosName[i]] = number;
+// Namesakes share their DOS name, so a pattern takes all of them or none: numbering
+// the matches in byte order numbers them as the whole directory would. A name beginning
+// with '.' is numbered too (its DOS name may be another's) but not reported.
+std::vector<ListedEntry> entriesInOrder(const DirListing& l,
+                                        std::optional<std::string_view> dosPattern) {
+    if (dosPattern && dosPattern->empty()) return {};
+    const FcbName pattern = fcbPatternOf(dosPattern.value_or(""));
+    std::vector<std::uint32_t> positions;
+    for (std::uint32_t i = 0; i < l.names.size(); ++i)
+        if (l.types[i] != DirListing::gone &&
+            (!dosPattern || matchesFcbPattern(pattern, l.dosNames[i])))
+            positions.push_back(i);
+    std::sort(positions.begin(), positions.end(),
+              [&l](std::uint32_t a, std::uint32_t b) { return inNameOrder(l, a, b); });
+    std::vector<ListedEntry> entries;
+    entries.reserve(positions.size());
+    std::unordered_map<std::string_view, std::uint16_t> seen;
+    for (std::uint32_t i : positions) {
+        std::uint16_t namesake = seen[l.dosNames[i]]++;
+        if (l.names[i][0] != '.') entries.push_back({i, namesake});
     }
-    return numbers;
+    return entries;
 }
 
 void directoryChanged(const std::string& hostPath, EntryNow now) {
     HostEntry entry = entryOf(hostPath);
     auto k = find(entry.dir);
     if (k == kept().end()) return;
-    std::int64_t before = fileClock();
     struct stat st {};
     if (now == EntryNow::unknown)
         now = lstat(hostPath.c_str(), &st) == 0 ? EntryNow::file : EntryNow::gone;
@@ -308,21 +255,8 @@ void directoryChanged(const std::string& hostPath, EntryNow now) {
         removeEntry(k->listing, entry.name);
     else
         addEntry(k->listing, entry.name, st.st_mode ? typeOf(st) : std::uint8_t(DT_REG));
-    // A step takes the listing as it is; the stamp it keeps is then that of the last
-    // check, so the first check after the step reads the directory afresh.
-    if (checkedInThisStep(*k)) return;
-    if (!stampOf(k->hostDir, k->stamp)) {
-        kept().erase(k);
-        return;
-    }
-    k->syncedAt = before;
-    markChecked(*k);
 }
 
 void forgetKeptListings() { kept().clear(); }
-
-void beginLookupStep() { steps().current = ++steps().last; }
-
-void endLookupStep() { steps().current = 0; }
 
 } // namespace platform

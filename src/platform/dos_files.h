@@ -151,13 +151,11 @@ bool handleIsDevice(std::uint16_t handle);
 DosError closeFile(std::uint16_t handle);
 DosError deleteFile(std::string_view path);
 
-// A step of lookups in a row, such as the merge of a job's parts: from its begin to its
-// end, a directory listing the layer keeps is checked against the directory once, at its
-// first lookup, and then taken as it is. The layer's own creates and deletes still go
-// into it, and a child program's run still drops it; a directory the layer changed in a
-// step is read afresh at its first lookup after it.
-void beginLookupStep();
-void endLookupStep();
+// The layer keeps the listings of the directories it has searched and patches in its
+// own creates and deletes. Wherever the world may have changed behind the program (a
+// child program has run, the program has waited for a key or a line, a delay), this
+// drops them all, and the next lookup in a directory lists it afresh.
+void forgetKeptListings();
 
 // Free bytes of a drive (0 = current, 1 = A) for an unprivileged user, capped at
 // 2,147,483,647; -1 for an invalid drive. Measured on the file system of the drive's

@@ -2,6 +2,8 @@
 //
 // The DOS name of a host entry is made exactly as the encoder makes the names of its
 // part files, so that the program's searches for FILE.P?? always meet what it wrote.
+#include <algorithm>
+#include <array>
 #include <string_view>
 
 #include "platform/dos_files.h"
@@ -14,38 +16,46 @@ constexpr std::string_view replacedCharacters = " <>=,';:*?&[]{}|^()/.\\\"~+@";
 constexpr std::size_t nameField = 8;
 constexpr std::size_t extField = 3;
 
-// One field of a DOS name or pattern: bytes outside 32..126 and the listed characters
-// become '_', a to z capitals, at most `width` characters.
-std::string dosField(std::string_view text, std::size_t width, bool keepWildcards) {
-    std::string out;
-    for (char ch : text) {
-        if (out.size() == width) break;
-        unsigned char c = static_cast<unsigned char>(ch);
-        bool wildcard = ch == '*' || ch == '?';
-        if (keepWildcards && wildcard)
-            out += ch;
-        else if (c < 32 || c > 126 || replacedCharacters.find(ch) != std::string_view::npos)
-            out += '_';
-        else
-            out += asciiUpper(ch);
+// What each byte becomes in a DOS name: bytes outside 32..126 and the listed characters
+// '_', a to z capitals, the rest themselves.
+constexpr std::array<char, 256> dosCharacters = [] {
+    std::array<char, 256> table{};
+    for (int c = 0; c < 256; ++c) {
+        bool replaced =
+            c < 32 || c > 126 || replacedCharacters.find(char(c)) != std::string_view::npos;
+        bool lower = c >= 'a' && c <= 'z';
+        table[std::size_t(c)] = replaced ? '_' : lower ? char(c - 'a' + 'A') : char(c);
     }
-    return out;
+    return table;
+}();
+
+// One field of a DOS name or pattern, at most `width` characters, added to out.
+void addDosField(std::string& out, std::string_view text, std::size_t width, bool keepWildcards) {
+    for (char ch : text.substr(0, width)) {
+        bool wildcard = ch == '*' || ch == '?';
+        out += keepWildcards && wildcard ? ch : dosCharacters[static_cast<unsigned char>(ch)];
+    }
 }
 
 std::string dosForm(std::string_view name, bool keepWildcards) {
     if (isDotEntry(name)) return std::string(name);
     std::size_t dot = name.rfind('.');
     std::string_view stem = name.substr(0, dot);
-    std::string_view ext = dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
-    std::string result = dosField(stem, nameField, keepWildcards);
-    std::string extension = dosField(ext, extField, keepWildcards);
-    if (!extension.empty()) result += '.' + extension;
+    std::string_view ext =
+        dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
+    std::string result;
+    result.reserve(nameField + 1 + extField);
+    addDosField(result, stem, nameField, keepWildcards);
+    if (!ext.empty()) {
+        result += '.';
+        addDosField(result, ext, extField, keepWildcards);
+    }
     return result;
 }
 
 // The 11 characters DOS compares: name and extension fields, blank-padded. In a
 // pattern a '*' turns the rest of its field into '?'.
-std::string fcbForm(std::string_view name, bool pattern) {
+FcbName fcbForm(std::string_view name, bool pattern) {
     std::string_view stem = name, ext;
     if (!isDotEntry(name)) {
         std::size_t dot = name.rfind('.');
@@ -54,21 +64,19 @@ std::string fcbForm(std::string_view name, bool pattern) {
             ext = name.substr(dot + 1);
         }
     }
-    std::string out;
-    auto field = [&](std::string_view text, std::size_t width) {
-        std::size_t start = out.size();
-        for (char c : text) {
-            if (out.size() - start == width) break;
-            if (pattern && c == '*') {
-                out.append(width - (out.size() - start), '?');
-                break;
+    FcbName out;
+    out.fill(' ');
+    auto field = [&](std::string_view text, std::size_t start, std::size_t width) {
+        for (std::size_t i = 0; i < width && i < text.size(); ++i) {
+            if (pattern && text[i] == '*') {
+                std::fill(out.begin() + long(start + i), out.begin() + long(start + width), '?');
+                return;
             }
-            out += asciiUpper(c);
+            out[start + i] = asciiUpper(text[i]);
         }
-        out.append(width - (out.size() - start), ' ');
     };
-    field(stem, nameField);
-    field(ext, extField);
+    field(stem, 0, nameField);
+    field(ext, nameField, extField);
     return out;
 }
 
@@ -90,16 +98,20 @@ std::string dosPatternOf(std::string_view pattern) { return dosForm(pattern, tru
 
 bool hasWildcards(std::string_view s) { return s.find_first_of("*?") != std::string_view::npos; }
 
+FcbName fcbPatternOf(std::string_view dosPattern) { return fcbForm(dosPattern, true); }
+
 // A '?' matches any character and also the blank that pads a short field, so FILE.P??
 // takes FILE.P1 as well: DOS matches this way, and the program relies on it nowhere
 // but keeps it.
-bool matchesPattern(std::string_view dosPattern, std::string_view dosName) {
-    if (dosPattern.empty()) return false;
-    std::string p = fcbForm(dosPattern, true);
-    std::string n = fcbForm(dosName, false);
-    for (std::size_t i = 0; i < p.size(); ++i)
-        if (p[i] != '?' && p[i] != n[i]) return false;
+bool matchesFcbPattern(const FcbName& pattern, std::string_view dosName) {
+    FcbName n = fcbForm(dosName, false);
+    for (std::size_t i = 0; i < pattern.size(); ++i)
+        if (pattern[i] != '?' && pattern[i] != n[i]) return false;
     return true;
+}
+
+bool matchesPattern(std::string_view dosPattern, std::string_view dosName) {
+    return !dosPattern.empty() && matchesFcbPattern(fcbPatternOf(dosPattern), dosName);
 }
 
 } // namespace platform

@@ -107,7 +107,7 @@ DosError rememberEntry(std::string_view dosPath, std::uint16_t namesake) {
     if (!dir.ok()) return dir.error;
     const DirListing* listing = keptListing(dir.value.hostPath);
     if (!listing) return DosError::pathNotFound;
-    std::span<const std::uint32_t> at = namesakePositions(*listing, dosNameOf(split.name));
+    std::vector<std::uint32_t> at = namesakePositions(*listing, dosNameOf(split.name));
     if (namesake >= at.size()) return DosError::fileNotFound;
     std::vector<std::string> parts = dir.value.parts;
     parts.push_back(listing->names[at[namesake]]);

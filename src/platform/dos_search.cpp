@@ -32,13 +32,9 @@ void addMatches(SearchRec& rec, const DirListing& listing, bool root, std::strin
                 rec.pending.emplace_back(dots);
                 rec.namesakes.push_back(0);
             }
-    std::vector<std::uint16_t> namesakes = namesakeNumbers(listing);
-    for (std::size_t i = 0; i < listing.names.size(); ++i) {
-        const std::string& name = listing.names[i];
-        if (name[0] != '.' && matchesPattern(dosPattern, listing.dosNames[i])) {
-            rec.pending.push_back(name);
-            rec.namesakes.push_back(namesakes[i]);
-        }
+    for (const ListedEntry& e : entriesInOrder(listing, dosPattern)) {
+        rec.pending.push_back(listing.names[e.position]);
+        rec.namesakes.push_back(e.namesake);
     }
 }
 
@@ -46,9 +42,8 @@ void addMatches(SearchRec& rec, const DirListing& listing, bool root, std::strin
 std::uint16_t namesakeOf(const std::string& directory, const std::string& hostName) {
     const DirListing* listing = keptListing(directory);
     if (!listing) return 0;
-    auto at = std::lower_bound(listing->names.begin(), listing->names.end(), hostName);
-    if (at == listing->names.end() || *at != hostName) return 0;
-    return namesakeNumberOf(*listing, std::size_t(at - listing->names.begin()));
+    std::optional<ListedEntry> entry = listedEntry(*listing, hostName);
+    return entry ? entry->namesake : 0;
 }
 
 // What a look at an entry found: whether it is there, and its DOS facts.
@@ -128,11 +123,9 @@ bool readFacts(DirectoryFacts& facts, const std::string& directory, bool root) {
     if (!root)
         for (const char* dots : {".", ".."})
             facts.entries.push_back({dots, dots, 0, DT_DIR});
-    std::vector<std::uint16_t> namesakes = namesakeNumbers(*listing);
-    for (std::size_t i = 0; i < listing->names.size(); ++i)
-        if (listing->names[i][0] != '.')
-            facts.entries.push_back(
-                {listing->names[i], listing->dosNames[i], namesakes[i], listing->types[i]});
+    for (const ListedEntry& e : entriesInOrder(*listing, std::nullopt))
+        facts.entries.push_back({listing->names[e.position], listing->dosNames[e.position],
+                                 e.namesake, listing->types[e.position]});
     return true;
 }
 

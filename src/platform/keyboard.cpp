@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/cp437.h"
+#include "platform/dos_files.h"
 #include "platform/internal/input_internal.h"
 #include "platform/internal/terminal.h"
 
@@ -144,6 +145,7 @@ bool keyPressed() {
     pumpInput(0);
     if (!input.keys.empty() || inputEnded()) return true;
     drawScreen();
+    forgetKeptListings(); // while it waits, anything may change behind the program
     pumpInput(10);
     return !input.keys.empty() || inputEnded();
 }
@@ -152,6 +154,7 @@ std::uint8_t readKey() {
     while (input.keys.empty()) {
         if (inputEnded()) return 27;
         drawScreen();
+        forgetKeptListings();
         pumpInput(-1);
     }
     std::uint8_t key = input.keys.front();
@@ -177,6 +180,7 @@ std::optional<std::string> readInputLine() {
             return utf8ToCp437(line);
         }
         if (input.ended) return std::nullopt;
+        forgetKeptListings();
         readStandardInput(-1);
     }
 }

@@ -93,6 +93,10 @@ class Assembly : public ::testing::Test {
 
     void TearDown() override { platform::changeDirectory(platform::dosPathOfHost("/")); }
 
+    // The part files are written beside the layer, as the encoder writes them; its run
+    // ends as a child's run does, with every kept listing dropped.
+    static void encoderRan() { platform::forgetKeptListings(); }
+
     void copySample(const std::string& folder) {
         for (const auto& entry : fs::directory_iterator(samples / folder / "output"))
             fs::copy_file(entry.path(), work / entry.path().filename(),

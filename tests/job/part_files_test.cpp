@@ -40,6 +40,7 @@ TEST_F(Assembly, TheOnePartFileAndTheNumberedOnesAreFound) {
             else
                 writeFile(work / name, "x\n");
         }
+        encoderRan();
         ASSERT_EQ(platform::changeDirectory(platform::dosPathOfHost(work.string())),
                   DosError::none);
         std::vector<std::string> names;

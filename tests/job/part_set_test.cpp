@@ -206,6 +206,7 @@ TEST_F(Assembly, LeftoversOfAnotherFileAreNeitherMergedNorDeleted) {
             return texts;
         }();
         copySample("five-parts");
+        encoderRan();
         assembleUploadFile(settings, encoderStart);
 
         std::string expected;

@@ -112,6 +112,7 @@ TEST_F(Assembly, AnExistingUploadFileIsCutAtAnEndOfFileMarkInItsLast128Bytes) {
     for (const ExistingUpload& c : cases) {
         writeFile(upload, c.before);
         writeFile(work / "file.7pl", partText("x\n"));
+        encoderRan();
         assembleUploadFile(settings, encoderStart);
         EXPECT_EQ(readFile(upload), c.kept + header("FILE.ZIP 1/1 4 Kb") + partCopied("x\r\n"))
             << "upload file before: " << ::testing::PrintToString(c.before);
@@ -140,6 +141,7 @@ TEST_F(Assembly, EveryPartLineIsCopiedWithCrLf) {
     for (const PartText& c : cases) {
         fs::remove(upload);
         writeFile(work / "file.7pl", partText(c.part));
+        encoderRan();
         assembleUploadFile(settings, encoderStart);
         EXPECT_EQ(readFile(upload), header("FILE.ZIP 1/1 4 Kb") + partCopied(c.copied))
             << "part file: " << ::testing::PrintToString(c.part);
@@ -164,6 +166,7 @@ TEST_F(Assembly, SendLineAndSubjectFollowTheSettings) {
         settings.subject = c.subject;
         settings.defaultSubject = c.defaultSubject;
         writeFile(work / "file.7pl", partText("x\n"));
+        encoderRan();
         assembleUploadFile(settings, encoderStart);
         EXPECT_EQ(readFile(upload), c.sendLine + "\r\n" + c.subjectLine + "\r\n" + signatureLine() +
                                         "\r\n\r\n" + partCopied("x\r\n"))

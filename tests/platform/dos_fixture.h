@@ -29,13 +29,16 @@ protected:
         platform::initDrives();
     }
 
-    // A file of the given bytes below the temporary directory.
+    // A file of the given bytes below the temporary directory, made beside the layer as
+    // another program would make it, with the layer told so (as after a child's run).
     std::string make(const std::string& relative, const std::string& bytes = "x") {
         writeFile(tmp / relative, bytes);
+        platform::forgetKeptListings();
         return (tmp / relative).string();
     }
     std::string makeDir(const std::string& relative) {
         std::filesystem::create_directories(tmp / relative);
+        platform::forgetKeptListings();
         return (tmp / relative).string();
     }
     std::string makeProgram(const std::string& relative) {

@@ -1,15 +1,16 @@
-// Lookups and searches while the layer keeps directory listings between them: every
-// change shows at once, whoever made it, on real temporary directories.
-#include <chrono>
+// Lookups and searches while the layer keeps directory listings between them: its own
+// changes show at once, and every change after an event where the world may have
+// changed behind the program, on real temporary directories.
 #include <filesystem>
+#include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "platform/console.h"
 #include "platform/dos_files.h"
 #include "platform/dos_fixture.h"
 #include "platform/exec.h"
-#include "platform/internal/dos_host.h"
+#include "platform/keyboard.h"
 
 using namespace platform;
 
@@ -100,7 +101,7 @@ TEST_F(KeptListing, namesakesAreNumberedAsAFreshListingNumbersThem) {
     make("longname-b.txt", "1");
     make("longname-d.txt", "2");
     make("longname-f.txt", "3");
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    forgetKeptListings();
     ASSERT_EQ(numberedNames("LONGNAME.*").size(), 3u);
     struct Step {
         const char* create; // a name to create, or nullptr
@@ -137,51 +138,43 @@ TEST_F(KeptListing, whatAChildProgramMadeIsFoundRightAfterIt) {
     EXPECT_EQ(searchNames("FILE.P??"), (Names{"FILE.P02"}));
 }
 
-// A step of lookups checks the directory once: the layer's own deletes still show within
-// it, and a change beside the layer shows again after it.
-TEST_F(KeptListing, aStepOfLookupsStillSeesTheLayersOwnChanges) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    beginLookupStep();
-    EXPECT_EQ(opened("D.TXT"), "d");
+// An entry made beside the layer, by the host directly, shows after an event where the
+// world may have changed behind the program (a key wait, a delay, a child program), and
+// not before: between such events the listing is taken as it is, with the layer's own
+// creates and deletes in it. (An entry that went is passed over as soon as a search
+// reports it, as each is looked at then.)
+TEST_F(KeptListing, anEntryMadeBesideTheLayerShowsAfterTheNextEvent) {
     ASSERT_EQ(deleteFile("D.TXT"), DosError::none);
-    EXPECT_EQ(searchFinds("D.TXT", attrAnyFile), DosError::fileNotFound);
-    EXPECT_EQ(searchNames("*.*"), (Names{"B.TXT", "F.TXT"}));
-    endLookupStep();
-    make("c.txt", "c");
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(searchNames("*.*"), (Names{"B.TXT", "C.TXT", "F.TXT"}));
-    EXPECT_EQ(opened("C.TXT"), "c");
-}
-
-// Within a step the layer's own creates show as well, though the directory is not looked at.
-TEST_F(KeptListing, aStepOfLookupsSeesTheLayersOwnCreates) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    beginLookupStep();
-    EXPECT_EQ(searchNames("*.*"), (Names{"B.TXT", "D.TXT", "F.TXT"}));
     createHere("e.txt", "e!");
-    EXPECT_EQ(searchNames("*.*"), (Names{"B.TXT", "D.TXT", "E.TXT", "F.TXT"}));
-    EXPECT_EQ(searchFinds("E.TXT", attrAnyFile), DosError::none);
-    endLookupStep();
-    EXPECT_EQ(opened("E.TXT"), "e!");
-}
-
-// A change made beside the layer, by the host directly, shows once the clock has moved on
-// from the directory's last change.
-TEST_F(KeptListing, aChangeBesideTheLayerShowsOnceTheClockHasMovedOn) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    make("c.txt", "c");
-    std::filesystem::remove(host("f.txt"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(searchNames("*.*"), (Names{"B.TXT", "C.TXT", "D.TXT"}));
-    EXPECT_EQ(opened("C.TXT"), "c");
-    EXPECT_EQ(opened("F.TXT"), "not found");
+    const std::function<void()> events[] = {
+        [] { delay(0); },
+        [] {
+            feedInput("x", 1);
+            readKey();
+        },
+        [] { execProgram("/bin/true", ""); },
+        [] { forgetKeptListings(); },
+    };
+    for (std::size_t i = 0; i < std::size(events); ++i) {
+        writeFile(tmp / "c.txt", "c");
+        std::filesystem::remove(host("f.txt"));
+        EXPECT_EQ(searchNames("*.*"), (Names{"B.TXT", "E.TXT"})) << "event " << i;
+        EXPECT_EQ(opened("C.TXT"), "not found") << "event " << i;
+        events[i]();
+        EXPECT_EQ(searchNames("*.*"), (Names{"B.TXT", "C.TXT", "E.TXT"})) << "event " << i;
+        EXPECT_EQ(opened("C.TXT"), "c") << "event " << i;
+        // Back as the listing was, and listed once more.
+        std::filesystem::remove(host("c.txt"));
+        make("f.txt", "f");
+        ASSERT_EQ(searchNames("*.*"), (Names{"B.TXT", "E.TXT", "F.TXT"}));
+    }
     // Replaced by a directory of the same name in the meantime.
     std::filesystem::remove_all(tmp.path);
     std::filesystem::create_directories(tmp.path);
-    make("h.txt", "h");
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    writeFile(tmp / "h.txt", "h");
+    delay(0);
     EXPECT_EQ(searchNames("*.*"), (Names{"H.TXT"}));
-    EXPECT_EQ(opened("D.TXT"), "not found");
+    EXPECT_EQ(opened("B.TXT"), "not found");
 }
 
 } // namespace

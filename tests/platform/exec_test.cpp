@@ -140,17 +140,6 @@ TEST_F(Exec, HowTheChildEnded) {
     EXPECT_EQ(childReturn().code, 0);
 }
 
-// A step of lookups takes a listing as it is, but a child may have changed any directory:
-// what it made is found right after it, within the same step.
-TEST_F(Exec, WhatAChildMadeIsFoundWithinALookupStep) {
-    std::string touch = std::filesystem::exists("/usr/bin/touch") ? "/usr/bin/touch" : "/bin/touch";
-    beginLookupStep();
-    EXPECT_EQ(searchFinds("FILE.P01", attrAnyFile), DosError::fileNotFound);
-    EXPECT_EQ(execProgram(dosPathOfHost(touch), "file.p01"), 0);
-    EXPECT_EQ(searchFinds("FILE.P01", attrAnyFile), DosError::none);
-    endLookupStep();
-}
-
 TEST_F(Exec, ShellCharactersInANameRunNothing) {
     reporter();
     struct Case {

@@ -3,6 +3,7 @@
 // Nothing above src/platform/ includes this.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -114,33 +115,50 @@ std::string placesSetting();
 void takePlaces(std::string_view setting);
 std::string joinHost(const std::string& dir, std::string_view name);
 
+// ---- patterns as DOS compares them (dos_names.cpp) -----------------------------------
+// The 11 characters of a name or pattern that DOS compares, fields blank-padded.
+using FcbName = std::array<char, 11>;
+FcbName fcbPatternOf(std::string_view dosPattern); // '*' fills the rest of its field with '?'
+// As matchesPattern, with the pattern made once for many names.
+bool matchesFcbPattern(const FcbName& pattern, std::string_view dosName);
+
 // ---- listings kept between lookups (dos_dir_cache.cpp) ------------------------------
-// The entries are deques: the layer's own deletes come mostly at the front (a job's
-// parts in order), where a deque removes an entry without moving the others.
+// The entries of a directory in the order the directory gave them, each with its DOS
+// name, found by a hash of the DOS name: every rule of a lookup (the host name, the name
+// ignoring case, the DOS name) finds only entries of the name's DOS name. Nothing is
+// sorted until a search asks for an order; an entry the layer deletes stays as a gap.
 struct DirListing {
-    std::deque<std::string> names;        // byte order, "." and ".." left out
-    std::deque<std::uint8_t> types;       // the d_type of each (DT_UNKNOWN when not told)
-    std::deque<std::string> dosNames;     // the DOS name of each
-    std::vector<std::uint32_t> byDosName; // positions in names, by DOS name, then byte order
+    static constexpr std::uint8_t gone = 0xFF; // the type of a deleted entry
+    std::vector<std::string> names;            // host names, "." and ".." left out
+    std::vector<std::uint8_t> types;           // the d_type of each (DT_UNKNOWN when not told)
+    std::vector<std::string> dosNames;         // the DOS name of each
+    std::vector<std::uint32_t> buckets;        // first position of each hash, or none
+    std::vector<std::uint32_t> next;           // the next position of the same hash
 };
-// The entries of a host directory in byte order, kept and used again while the
-// directory is unchanged; nothing when it cannot be read (errno tells why). Good until
-// the next call of these functions.
+// The entries of a host directory, kept and used again until an event drops it
+// (forgetKeptListings); nothing when it cannot be read (errno tells why). Good until the
+// next call of these functions.
 const DirListing* keptListing(const std::string& hostDir);
-// The listing kept of a directory when there is one and it still holds; never reads one.
+// The listing kept of a directory when there is one; never reads one.
 const DirListing* listingKeptFor(const std::string& hostDir);
 // What a listing tells of an entry without asking the host: not there, a plain file, a
 // directory, or unknown (a link or other kind, or no listing).
 enum class KeptKind : std::uint8_t { unknown, absent, file, directory };
 KeptKind keptKindOf(const DirListing* listing, std::string_view name);
-// The positions in names of the entries with the given DOS name, in byte order, good
-// until the listing next changes.
-std::span<const std::uint32_t> namesakePositions(const DirListing& listing,
-                                                 std::string_view dosName);
-// Which entry of its DOS name each entry is (0 for the first in byte order), by position.
-std::vector<std::uint16_t> namesakeNumbers(const DirListing& listing);
-// The same number of the one entry at a position of names.
-std::uint16_t namesakeNumberOf(const DirListing& listing, std::size_t position);
+// The positions in names of the entries with the given DOS name, in byte order of host
+// names: the namesakes, the first numbered 0.
+std::vector<std::uint32_t> namesakePositions(const DirListing& listing, std::string_view dosName);
+// The entry of a host name and its namesake number, when the listing holds it.
+struct ListedEntry {
+    std::uint32_t position = 0;
+    std::uint16_t namesake = 0;
+};
+std::optional<ListedEntry> listedEntry(const DirListing& listing, std::string_view name);
+// The entries a search can report (names not beginning with '.') whose DOS name matches
+// the DOS pattern, or all of them, in byte order of host names, each with its namesake
+// number.
+std::vector<ListedEntry> entriesInOrder(const DirListing& listing,
+                                        std::optional<std::string_view> dosPattern);
 // After each create and delete of an entry by the layer, which found its host path by a
 // lookup in the directory just before: a kept listing of the directory takes the entry
 // as it now is, there as a file, gone, or as a look at it finds it.
@@ -148,8 +166,6 @@ enum class EntryNow : std::uint8_t { unknown, file, gone };
 void directoryChanged(const std::string& hostPath, EntryNow now);
 // Unlinks a host entry and tells a kept listing of its directory.
 DosError removeHostEntry(const std::string& hostPath);
-// After a child program has run: it may have changed any directory.
-void forgetKeptListings();
 
 // The DOS device a path names ("NUL", "EMMXXXX0"), whatever directory precedes it.
 enum class DosDevice : std::uint8_t { none, nul, ems };
