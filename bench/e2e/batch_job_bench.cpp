@@ -102,23 +102,29 @@ struct JobBench {
     }
 };
 
-void BM_BatchJobAgainstEncoder(benchmark::State& state) {
-    JobBench bench(std::size_t(state.range(0)));
-    std::vector<double> jobs, encoders;
+// Runs the job and its baseline once each per repetition; the figures are medians.
+void jobAgainst(benchmark::State& state, const JobBench& bench,
+                double (JobBench::*baseline)() const, const std::string& baselineName) {
+    std::vector<double> jobs, baselines;
     for (auto _ : state) {
         double job = bench.job();
-        double encoder = bench.encoderAlone();
-        if (job < 0 || encoder < 0) {
+        double base = (bench.*baseline)();
+        if (job < 0 || base < 0) {
             state.SkipWithError("a run failed");
             return;
         }
         state.SetIterationTime(job);
         jobs.push_back(job);
-        encoders.push_back(encoder);
+        baselines.push_back(base);
     }
     state.counters["job_ms"] = 1000 * median(jobs);
-    state.counters["encoder_ms"] = 1000 * median(encoders);
-    state.counters["ratio"] = median(jobs) / median(encoders);
+    state.counters[baselineName + "_ms"] = 1000 * median(baselines);
+    state.counters["ratio"] = median(jobs) / median(baselines);
+}
+
+void BM_BatchJobAgainstEncoder(benchmark::State& state) {
+    JobBench bench(std::size_t(state.range(0)));
+    jobAgainst(state, bench, &JobBench::encoderAlone, "encoder");
 }
 BENCHMARK(BM_BatchJobAgainstEncoder)
     ->Arg(1000000)
@@ -132,21 +138,7 @@ BENCHMARK(BM_BatchJobAgainstEncoder)
 void BM_BatchJobInACrowdedWorkDirectory(benchmark::State& state) {
     JobBench bench(1000000);
     bench.crowdWorkDirectory(int(state.range(0)));
-    std::vector<double> jobs, floors;
-    for (auto _ : state) {
-        double job = bench.job();
-        double floor = bench.floorInWorkDirectory();
-        if (job < 0 || floor < 0) {
-            state.SkipWithError("a run failed");
-            return;
-        }
-        state.SetIterationTime(job);
-        jobs.push_back(job);
-        floors.push_back(floor);
-    }
-    state.counters["job_ms"] = 1000 * median(jobs);
-    state.counters["floor_ms"] = 1000 * median(floors);
-    state.counters["ratio"] = median(jobs) / median(floors);
+    jobAgainst(state, bench, &JobBench::floorInWorkDirectory, "floor");
 }
 BENCHMARK(BM_BatchJobInACrowdedWorkDirectory)
     ->Arg(50000)
