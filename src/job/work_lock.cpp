@@ -13,7 +13,6 @@ struct WorkLock {
     bool installed = false;
     bool held = false;
     std::uint16_t handle = 0;
-    std::string path; // the exact place, whichever directory is current at the end
     platform::ExitProcedure savedExitProc = nullptr;
 };
 
@@ -49,13 +48,12 @@ void lockWorkDirectory() {
     WorkLock& lock = workLock();
     lock.handle = handle.value;
     lock.held = true;
-    DosResult<std::string> host = platform::hostPathOf(lockFileName);
-    lock.path = host.ok() ? platform::dosPathOfHost(host.value) : platform::fullPath(lockFileName);
 }
 
 void releaseWorkDirectory() {
     WorkLock& lock = workLock();
     if (!lock.held) return;
     lock.held = false;
-    platform::removeOwnFile(lock.handle, lock.path);
+    // At the place where it was made, whichever directory is current now.
+    platform::removeOwnFile(lock.handle);
 }

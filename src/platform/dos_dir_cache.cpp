@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <list>
 #include <unordered_map>
 
@@ -35,8 +36,14 @@ struct Kept {
     DirListing listing;
 };
 
+volatile std::sig_atomic_t dropSoon = 0; // set where nothing may be freed
+
 std::list<Kept>& kept() {
     static std::list<Kept> listings;
+    if (dropSoon) {
+        dropSoon = 0;
+        listings.clear();
+    }
     return listings;
 }
 
@@ -258,5 +265,7 @@ void directoryChanged(const std::string& hostPath, EntryNow now) {
 }
 
 void forgetKeptListings() { kept().clear(); }
+
+void dropKeptListingsSoon() { dropSoon = 1; }
 
 } // namespace platform

@@ -112,7 +112,10 @@ void freeHandle(Handle& h) {
                   emsPageBytes);
     }
     ems.freePages = std::uint16_t(ems.freePages + h.pages.size());
-    h = Handle{};
+    // Nothing is freed: the release may run in a signal handler (the exit chain).
+    h.inUse = false;
+    h.mapSaved = false;
+    h.pages.clear();
 }
 
 } // namespace

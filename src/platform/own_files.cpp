@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstring>
 #include <string>
 
 #include "platform/dos_files.h"
@@ -22,6 +24,44 @@ namespace {
 // another program is making and removing the file as fast as we look.
 constexpr int attempts = 4;
 
+// The host place of each own file, saved when it is made, so that its removal needs no
+// lookup, no listing and no allocation: it may run in a signal handler.
+struct SavedFile {
+    int fd = -1;
+    char hostPath[PATH_MAX] = {};
+};
+SavedFile savedFiles[4];
+
+// Saves the place of a new own file; false when it cannot be saved (no slot left).
+bool saveFile(int fd, const std::string& host) {
+    if (host.size() >= PATH_MAX) return false;
+    for (SavedFile& saved : savedFiles)
+        if (saved.fd < 0) {
+            std::memcpy(saved.hostPath, host.c_str(), host.size() + 1);
+            saved.fd = fd;
+            return true;
+        }
+    return false;
+}
+
+SavedFile* savedFileOf(int fd) {
+    for (SavedFile& saved : savedFiles)
+        if (saved.fd == fd) return &saved;
+    return nullptr;
+}
+
+// The handle of an own file, its place saved; an own file whose place cannot be saved
+// is not made.
+DosResult<std::uint16_t> ownHandle(int fd, const std::string& host) {
+    if (!saveFile(fd, host)) {
+        close(fd);
+        return {0, DosError::tooManyOpenFiles};
+    }
+    DosResult<std::uint16_t> handle = handleOfDescriptor(fd);
+    if (!handle.ok()) savedFileOf(fd)->fd = -1;
+    return handle;
+}
+
 bool takeLock(int fd) {
     while (flock(fd, LOCK_EX | LOCK_NB) != 0)
         if (errno != EINTR) return false;
@@ -33,11 +73,11 @@ DosError lockError() {
 }
 
 // The name still leads to the open file itself, not through a link nor to a newer one.
-bool nameLeadsTo(int fd, const std::string& host) {
+bool nameLeadsTo(int fd, const char* host) {
     struct stat open {
     }, named{};
-    return fstat(fd, &open) == 0 && lstat(host.c_str(), &named) == 0 &&
-           open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+    return fstat(fd, &open) == 0 && lstat(host, &named) == 0 && open.st_dev == named.st_dev &&
+           open.st_ino == named.st_ino;
 }
 
 bool isRegular(int fd) {
@@ -67,7 +107,7 @@ DosError removeLeftover(const std::string& host) {
     DosError error = DosError::none;
     if (!takeLock(file.value))
         error = lockError();
-    else if (nameLeadsTo(file.value, host))
+    else if (nameLeadsTo(file.value, host.c_str()))
         error = removeHostEntry(host);
     close(file.value);
     return error;
@@ -79,7 +119,7 @@ DosResult<int> createExclusive(const std::string& host) {
     if (fd < 0) return {-1, dosErrorFromErrno(errno)};
     directoryChanged(host, EntryNow::file);
     // Someone who took it between the create and the lock made it theirs.
-    if (!takeLock(fd) || !nameLeadsTo(fd, host)) {
+    if (!takeLock(fd) || !nameLeadsTo(fd, host.c_str())) {
         close(fd);
         return {-1, DosError::lockViolation};
     }
@@ -96,7 +136,7 @@ DosResult<std::uint16_t> createOwnFile(std::string_view path, std::uint8_t attr)
         DosResult<int> made = createExclusive(host.value);
         if (made.ok()) {
             storeHiddenSystem(made.value, attr);
-            return handleOfDescriptor(made.value);
+            return ownHandle(made.value, host.value);
         }
         if (made.error != DosError::fileExists) return {0, made.error};
         DosError removed = removeLeftover(host.value);
@@ -119,21 +159,25 @@ DosResult<std::uint16_t> lockOwnFile(std::string_view path) {
             return {0, error};
         }
         // The holder before us may have removed the file while we waited to lock it.
-        if (nameLeadsTo(file.value, host.value)) return handleOfDescriptor(file.value);
+        if (nameLeadsTo(file.value, host.value.c_str())) return ownHandle(file.value, host.value);
         close(file.value);
     }
     return {0, DosError::lockViolation};
 }
 
-DosError removeOwnFile(std::uint16_t handle, std::string_view path) {
-    DosResult<std::string> host = hostPathOf(path);
+// Only calls that are safe in a signal handler, on the place saved when the file was made.
+DosError removeOwnFile(std::uint16_t handle) {
+    SavedFile* saved = savedFileOf(handle);
     DosError error = DosError::none;
-    if (host.ok() && nameLeadsTo(handle, host.value)) {
-        storeHiddenSystem(handle, 0);
-        error = removeHostEntry(host.value);
+    if (saved && nameLeadsTo(handle, saved->hostPath)) {
+        storeHiddenSystem(handle, 0); // only a removal of the extended attribute
+        if (unlink(saved->hostPath) != 0) error = dosErrorFromErrno(errno);
+        dropKeptListingsSoon();
     }
-    DosError closed = closeFile(handle);
-    return error != DosError::none ? error : closed;
+    if (saved) saved->fd = -1;
+    if (close(handle) != 0 && errno != EINTR && error == DosError::none)
+        error = dosErrorFromErrno(errno);
+    return error;
 }
 
 } // namespace platform

@@ -25,9 +25,11 @@ DosResult<std::uint16_t> createOwnFile(std::string_view path, std::uint8_t attr)
 // fileExists when the name is anything but a regular file.
 DosResult<std::uint16_t> lockOwnFile(std::string_view path);
 
-// Removes the file at path while it is still the one open on handle (its hidden and
-// system bits first), then closes the handle. A name that has come to mean another
-// file is left alone.
-DosError removeOwnFile(std::uint16_t handle, std::string_view path);
+// Removes the own file of the handle at the host place saved when it was made, while
+// that place still leads to the file open on the handle (its hidden and system bits
+// first), then closes the handle. A place that has come to mean another file is left
+// alone. No lookup, no listing, no allocation: safe in a signal handler, whichever
+// directory is current.
+DosError removeOwnFile(std::uint16_t handle);
 
 } // namespace platform

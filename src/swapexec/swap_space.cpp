@@ -61,10 +61,6 @@ bool reserveFile(SwapExecState& s, std::string_view name) {
     if (!file.ok()) return false;
     s.swapHandle = file.value;
     s.fileReserved = true;
-    // The exact host place, so that the release finds this file and no other of the
-    // same DOS name, whichever directory is current by then.
-    DosResult<std::string> host = platform::hostPathOf(text);
-    s.swapFilePath = host.ok() ? platform::dosPathOfHost(host.value) : platform::fullPath(text);
     return true;
 }
 
@@ -120,8 +116,9 @@ void releaseSwapSpace() {
         platform::emsReleaseHandle(s.emsHandle);
         s.emsReserved = false;
     } else if (s.fileReserved) {
-        // Attributes normal and deleted, while the name still leads to our file; closed.
-        platform::removeOwnFile(s.swapHandle, s.swapFilePath.view());
+        // Attributes normal and deleted where it was made, whichever directory is current
+        // now, while the place still leads to our file; closed.
+        platform::removeOwnFile(s.swapHandle);
         s.fileReserved = false;
     }
 }

@@ -17,8 +17,7 @@ struct SwapExecState {
     std::uint16_t emsHandle = 0;
     std::uint16_t emsFrame = 0;    // segment of the page frame; 0 means none
     std::uint16_t swapHandle = 0;
-    BoundedString<80> swapFileName;   // the caller's name and a NUL
-    String255 swapFilePath;           // its full DOS path at set-up, for the release
+    BoundedString<80> swapFileName; // the caller's name and a NUL
 };
 
 SwapExecState& swapExec();

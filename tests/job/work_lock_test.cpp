@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -77,6 +78,19 @@ TEST_F(WorkLockDeathTest, EveryEndOfTheProgramGivesTheLockUp) {
             << e.what;
         EXPECT_TRUE(fs::is_empty(work.path)) << e.what;
     }
+}
+
+// A fatal signal gives the lock up in its handler, wherever the program is by then.
+TEST_F(WorkLockDeathTest, AFatalSignalGivesTheLockUp) {
+    EXPECT_EXIT(
+        {
+            lockWorkDirectory();
+            if (!fs::exists(work / lockFileName)) std::_Exit(99);
+            platform::changeDirectory(elsewhere.str());
+            raise(SIGTERM);
+        },
+        testing::KilledBySignal(SIGTERM), "");
+    EXPECT_TRUE(fs::is_empty(work.path));
 }
 
 // A second job stops at once in its own words and leaves the first job's lock as it is.

@@ -82,7 +82,7 @@ TEST_F(OwnFiles, aNewFileIsTheOwnersAloneHiddenSystemAndHeld) {
     EXPECT_EQ(closeFile(dup.value), DosError::none);
     EXPECT_FALSE(lockableByAnotherProcess(path));
     EXPECT_EQ(createOwnFile("12345678.SWP", 0).error, DosError::lockViolation);
-    EXPECT_EQ(removeOwnFile(h.value, "12345678.SWP"), DosError::none);
+    EXPECT_EQ(removeOwnFile(h.value), DosError::none);
     EXPECT_FALSE(fs::exists(path));
 }
 
@@ -127,7 +127,7 @@ TEST_F(OwnFiles, whatIsAlreadyAtTheNameDecides) {
         EXPECT_EQ(fs::file_size(dir / "12345678.SWP"), 0u) << c.what;
         EXPECT_EQ(modeOf(dir / "12345678.SWP") & 0777, 0600u) << c.what;
         EXPECT_FALSE(fs::exists(dir / "12345678.swp")) << c.what;
-        EXPECT_EQ(removeOwnFile(h.value, name), DosError::none);
+        EXPECT_EQ(removeOwnFile(h.value), DosError::none);
         EXPECT_EQ(namesIn(dir), std::vector<std::string>{"target.txt"}) << c.what;
     }
 }
@@ -168,7 +168,7 @@ TEST_F(OwnFiles, theFileOfAKilledProcessIsALeftover) {
     DosResult<std::uint16_t> h = createOwnFile("12345678.SWP", attrHidden | attrSystem);
     ASSERT_TRUE(h.ok());
     EXPECT_EQ(fs::file_size(host("12345678.SWP")), 0u);
-    EXPECT_EQ(removeOwnFile(h.value, "12345678.SWP"), DosError::none);
+    EXPECT_EQ(removeOwnFile(h.value), DosError::none);
 }
 
 TEST_F(OwnFiles, aLockFileIsTakenOnceAndGoneWhenGivenUp) {
@@ -178,14 +178,14 @@ TEST_F(OwnFiles, aLockFileIsTakenOnceAndGoneWhenGivenUp) {
     EXPECT_TRUE(fs::is_regular_file(path));
     EXPECT_FALSE(lockableByAnotherProcess(path));
     EXPECT_EQ(lockOwnFile("PAKPOST.LCK").error, DosError::lockViolation);
-    EXPECT_EQ(removeOwnFile(h.value, "PAKPOST.LCK"), DosError::none);
+    EXPECT_EQ(removeOwnFile(h.value), DosError::none);
     EXPECT_FALSE(fs::exists(path));
 
     // One left by a dead job is taken as it is.
     make("PAKPOST.LCK", "");
     h = lockOwnFile("PAKPOST.LCK");
     ASSERT_TRUE(h.ok());
-    EXPECT_EQ(removeOwnFile(h.value, "PAKPOST.LCK"), DosError::none);
+    EXPECT_EQ(removeOwnFile(h.value), DosError::none);
 }
 
 TEST_F(OwnFiles, aLockFileIsNeverMadeThroughALink) {
@@ -206,6 +206,18 @@ TEST_F(OwnFiles, removingLeavesANameThatNowMeansAnotherFile) {
     ASSERT_TRUE(h.ok());
     fs::rename(host("12345678.SWP"), host("moved.swp"));
     make("12345678.SWP", "someone else's");
-    EXPECT_EQ(removeOwnFile(h.value, "12345678.SWP"), DosError::none);
+    EXPECT_EQ(removeOwnFile(h.value), DosError::none);
     EXPECT_EQ(readFile(tmp / "12345678.SWP"), "someone else's");
+}
+
+// The removal goes to the place where the file was made, though the name it was made by
+// now leads elsewhere (another directory is current, where another file has that name).
+TEST_F(OwnFiles, removingTakesThePlaceWhereTheFileWasMade) {
+    DosResult<std::uint16_t> h = createOwnFile("12345678.SWP", attrHidden | attrSystem);
+    ASSERT_TRUE(h.ok());
+    make("sub/12345678.SWP", "someone else's");
+    ASSERT_EQ(changeDirectory("SUB"), DosError::none);
+    EXPECT_EQ(removeOwnFile(h.value), DosError::none);
+    EXPECT_FALSE(fs::exists(tmp / "12345678.SWP"));
+    EXPECT_EQ(readFile(tmp / "sub" / "12345678.SWP"), "someone else's");
 }

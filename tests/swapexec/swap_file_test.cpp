@@ -93,6 +93,6 @@ TEST_F(SwapTest, TheSwapFileAndTheWorkLockStayHeldWhileTheChildRuns) {
         pattern = nullptr;
         installSwapExec();
     }
-    EXPECT_EQ(removeOwnFile(workLock.value, "PAKPOST.LCK"), DosError::none);
+    EXPECT_EQ(removeOwnFile(workLock.value), DosError::none);
     EXPECT_EQ(namesIn(dir.path), std::vector<std::string>{"child-report.txt"});
 }

@@ -164,6 +164,8 @@ std::vector<ListedEntry> entriesInOrder(const DirListing& listing,
 // as it now is, there as a file, gone, or as a look at it finds it.
 enum class EntryNow : std::uint8_t { unknown, file, gone };
 void directoryChanged(const std::string& hostPath, EntryNow now);
+// Safe in a signal handler: every kept listing is dropped at the next lookup.
+void dropKeptListingsSoon();
 // Unlinks a host entry and tells a kept listing of its directory.
 DosError removeHostEntry(const std::string& hostPath);
 
