@@ -48,7 +48,7 @@ constexpr std::string_view missingConfigBlock[] = {
 std::string configFilePath(const String255& configDir) {
     std::string inConfigDir = joinPath(configDir, configFileName);
     if (fileExists(inConfigDir)) {
-        reportLine("Reading    : " + inConfigDir);
+        reportLine("Reading    : " + reportPath(inConfigDir));
         return inConfigDir;
     }
     if (fileExists(configFileName)) {

@@ -71,7 +71,7 @@ EncoderRun runEncoder(const JobSettings& settings) {
     reportLine("Path : " + start);
     if (enterDirectory(settings.workDir,
                        "Warning : can't find tmp drive/dir, continue on default drive/dir !"))
-        reportLine("accessing tmp disk/dir (" + settings.workDir.str() + ")");
+        reportLine("accessing tmp disk/dir (" + reportPath(settings.workDir.view()) + ")");
     lockWorkDirectory();
     refuseJobFileAsUpload(uploadFilePath(start, settings.outputFile), {settings.sourceFile.str()});
     const std::string command =

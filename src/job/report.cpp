@@ -4,6 +4,7 @@
 
 #include "platform/bounded_string.h"
 #include "platform/console.h"
+#include "platform/dos_files.h"
 #include "platform/exit.h"
 
 namespace {
@@ -38,6 +39,11 @@ void errorTones() {
 void reportLine(std::string_view text) {
     platform::write("\xFE ");
     platform::writeLine(text);
+}
+
+std::string reportPath(std::string_view path) {
+    if (path.find('/') == std::string_view::npos) return std::string(path);
+    return platform::fullPath(path);
 }
 
 void raiseError(std::string_view message) {

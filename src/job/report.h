@@ -2,10 +2,14 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 // "■ " followed by the text, then a line end, at the cursor in the colours in force.
 void reportLine(std::string_view text);
+// A path as report lines show it, always a DOS path: one written the host's way (with a
+// '/') becomes its full DOS path; one in DOS form stays as it was given.
+std::string reportPath(std::string_view path);
 // Writes the message (its "■ " included) in blinking yellow on red, sounds the error
 // tones and ends the program with exit code 1.
 [[noreturn]] void raiseError(std::string_view message);

@@ -12,10 +12,10 @@ std::string uploadFilePath(std::string_view startDirectory, std::string_view out
 
 void openUploadFile(platform::TextFile& upload, std::string_view path) {
     if (fileExists(path)) {
-        reportLine("Adding to : " + std::string(path));
+        reportLine("Adding to : " + reportPath(path));
         stopOnDosError(platform::textAppend(upload, path), "openUploadFile");
     } else {
-        reportLine("Creating : " + std::string(path));
+        reportLine("Creating : " + reportPath(path));
         stopOnDosError(platform::textRewrite(upload, path), "openUploadFile");
     }
 }

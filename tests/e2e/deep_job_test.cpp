@@ -92,7 +92,7 @@ TEST(DeepJob, TheWholeBatchJobRunsWithCommandLinesLongerThanDosTails) {
             const std::string where = given + "\n" + run.output;
             ASSERT_EQ(run.exitCode, 0) << where;
             EXPECT_TRUE(inOrder(run.output,
-                                {report("accessing tmp disk/dir (/tmp/"),
+                                {report("accessing tmp disk/dir (C:\\TMP\\"),
                                  report("Command processor : " + c.comspec + "\n"),
                                  report("Swap Exec Status : 0"), report("Number of 7+ parts : 5")}))
                 << where;

@@ -21,7 +21,7 @@ TEST(EncoderRun, ReportsEveryStepInOrderAndLeavesThePartsInTheWorkDirectory) {
 
     EXPECT_TRUE(
         inOrder(run.output, {report("Let's start..."), report("Path : " + dosPath(job.start)),
-                             report("accessing tmp disk/dir (" + job.work.string() + ")"),
+                             report("accessing tmp disk/dir (" + dosPath(job.work) + ")"),
                              report("Reserving "), " bytes in EMS", report("Command processor : "),
                              "pakpost-command", report("Swap Exec Status : 0"),
                              report("Back to original drive/dir (" + dosPath(job.start) + ")"),

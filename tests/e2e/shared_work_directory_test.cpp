@@ -105,7 +105,7 @@ TEST(SharedWorkDirectory, OneJobAtATimeInAWorkDirectory) {
     ProgramRun refused = second.run({"SECOND.ZIP"});
     EXPECT_EQ(refused.exitCode, 1) << refused.output;
     EXPECT_TRUE(
-        inOrder(refused.output, {report("accessing tmp disk/dir (" + first.work.string() + ")"),
+        inOrder(refused.output, {report("accessing tmp disk/dir (" + dosPath(first.work) + ")"),
                                  report("ERROR : tmp disk/dir in use by another PAKPOST job")}));
     EXPECT_EQ(refused.output.find("Reserving"), std::string::npos) << refused.output;
     EXPECT_EQ(namesIn(first.work), workBefore);

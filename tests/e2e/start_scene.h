@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "batch_support.h"
 #include "platform/ascii.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
@@ -16,9 +17,6 @@
 namespace start {
 
 namespace fs = std::filesystem;
-
-// The DOS form of a host path made of 8.3 names, as the program writes it.
-inline std::string upperDos(const fs::path& host) { return platform::asciiUpper(host.string()); }
 
 struct Scene {
     TempDir root;
@@ -45,7 +43,7 @@ struct Scene {
     }
     // "■ Reading    : " and the path of the configuration file, as the report writes it.
     std::string readingLine() const {
-        return "\u25A0 Reading    : " + upperDos(config) + "\\PAKPOST.CFG";
+        return "\u25A0 Reading    : " + batch::dosPath(config) + "\\PAKPOST.CFG";
     }
 
     ProgramRun run(const std::vector<std::string>& args, const std::vector<std::string>& env = {},

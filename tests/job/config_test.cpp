@@ -59,8 +59,9 @@ TEST_F(ConfigFile, TakesTheNinePositionalLines) {
     EXPECT_EQ(s.defaultSubject, "%N %P/%A");
     EXPECT_EQ(s.workDir, dir.str());
     EXPECT_FALSE(s.batchRun);
-    EXPECT_NE(videoText().find("\xFE Reading    : " + dir.str() + "\\PAKPOST.CFG\n"),
-              std::string::npos)
+    EXPECT_NE(
+        videoText().find("\xFE Reading    : " + platform::fullPath(dir.str()) + "\\PAKPOST.CFG\n"),
+        std::string::npos)
         << videoText();
 }
 
