@@ -1,7 +1,11 @@
-# Each library of src/ links only the layers below it; a library that links another stops
-# the configuration, and a header included against the direction stops the build. Which
-# layers lie below which is written once, in cmake/layers.sh.
-foreach(layer platform screen swapexec selector job dialogue)
+# Each library of src/ (each room of the platform among them) links only the libraries
+# below it; a library that links another stops the configuration, and a header included
+# against the direction stops the build. Which lie below which is written once, in
+# cmake/layers.sh.
+execute_process(COMMAND sh ${CMAKE_SOURCE_DIR}/cmake/layers.sh --libraries
+                OUTPUT_VARIABLE libraries OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+separate_arguments(libraries)
+foreach(layer ${libraries})
   execute_process(COMMAND sh ${CMAKE_SOURCE_DIR}/cmake/layers.sh --below ${layer}
                   OUTPUT_VARIABLE below OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
   separate_arguments(below)

@@ -16,8 +16,8 @@
 #include "job/settings.h"
 #include "job/text_utils.h"
 #include "platform/ascii.h"
-#include "platform/dos_files.h"
-#include "platform/text_file.h"
+#include "platform/dosfs/dos_files.h"
+#include "platform/dosfs/text_file.h"
 
 namespace {
 

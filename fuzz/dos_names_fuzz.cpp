@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "fuzz_check.h"
-#include "platform/dos_files.h"
+#include "platform/dosfs/dos_files.h"
 
 using namespace platform;
 

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "fuzz_check.h"
-#include "platform/dos_files.h"
+#include "platform/dosfs/dos_files.h"
 
 namespace fs = std::filesystem;
 using namespace platform;

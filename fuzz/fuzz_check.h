@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/dos_files.h"
+#include "platform/dosfs/dos_files.h"
 
 namespace fuzz {
 

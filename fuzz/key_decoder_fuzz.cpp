@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "fuzz_check.h"
-#include "platform/key_decoder.h"
+#include "platform/terminal/key_decoder.h"
 
 using platform::DecodedInput;
 using platform::decodeInput;

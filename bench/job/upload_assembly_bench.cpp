@@ -16,8 +16,8 @@
 #include "job/settings.h"
 #include "job/upload_file.h"
 #include "median.h"
-#include "platform/console.h"
-#include "platform/dos_files.h"
+#include "platform/dosfs/dos_files.h"
+#include "platform/terminal/console.h"
 #include "support/platform_start.h"
 
 namespace fs = std::filesystem;

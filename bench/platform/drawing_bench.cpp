@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
-#include "platform/screen_render.h"
-#include "platform/video.h"
+#include "platform/terminal/cp437.h"
+#include "platform/terminal/screen_render.h"
+#include "platform/terminal/video.h"
 
 using namespace platform;
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/video.h"
+#include "platform/terminal/video.h"
 #include "screen/screenkit.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "median.h"
-#include "platform/dos_files.h"
-#include "platform/memory.h"
+#include "platform/dosfs/dos_files.h"
+#include "platform/memory/memory.h"
 #include "screen/screenkit.h"
 #include "selector/directory_scan.h"
 #include "selector/options.h"

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "median.h"
-#include "platform/dos_files.h"
-#include "platform/exec.h"
-#include "platform/memory.h"
-#include "platform/startup.h"
+#include "platform/dosfs/dos_files.h"
+#include "platform/memory/memory.h"
+#include "platform/process/exec.h"
+#include "platform/process/startup.h"
 #include "swapexec/swapexec.h"
 
 extern char** environ;

@@ -8,8 +8,8 @@
 #include "job/report.h"
 #include "job/settings.h"
 #include "job/upload_file.h"
-#include "platform/console.h"
-#include "platform/exit.h"
+#include "platform/process/exit.h"
+#include "platform/terminal/console.h"
 
 namespace {
 

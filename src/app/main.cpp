@@ -3,7 +3,7 @@
 #include "app/usage.h"
 #include "job/settings.h"
 #include "job/work_lock.h"
-#include "platform/startup.h"
+#include "platform/process/startup.h"
 #include "screen/line_editor.h"
 #include "screen/screenkit.h"
 #include "selector/options.h"

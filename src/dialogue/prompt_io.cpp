@@ -1,7 +1,7 @@
 #include "dialogue/prompt_io.h"
 
 #include "job/text_utils.h"
-#include "platform/console.h"
+#include "platform/terminal/console.h"
 
 void labelColours() {
     platform::textColor(7);

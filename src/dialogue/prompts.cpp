@@ -13,8 +13,8 @@
 #include "job/source_file.h"
 #include "job/text_utils.h"
 #include "platform/ascii.h"
-#include "platform/console.h"
-#include "platform/keyboard.h"
+#include "platform/terminal/console.h"
+#include "platform/terminal/keyboard.h"
 #include "selector/file_selector.h"
 #include "selector/options.h"
 

@@ -6,11 +6,11 @@
 #include "job/report.h"
 #include "job/settings.h"
 #include "job/text_utils.h"
-#include "platform/console.h"
-#include "platform/dos_files.h"
-#include "platform/exit.h"
-#include "platform/memory.h"
-#include "platform/video.h"
+#include "platform/dosfs/dos_files.h"
+#include "platform/memory/memory.h"
+#include "platform/process/exit.h"
+#include "platform/terminal/console.h"
+#include "platform/terminal/video.h"
 #include "screen/screenkit.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "job/command_fit.h"
 
 #include "job/report.h"
-#include "platform/environment.h"
+#include "platform/dosfs/dos_files.h"
 #include "swapexec/control_block.h"
 
 CommandFit commandFit(std::size_t comspecLength, std::size_t tailLength, bool ownProcessor) {

@@ -9,7 +9,7 @@
 #include "job/settings.h"
 #include "job/source_file.h"
 #include "job/text_utils.h"
-#include "platform/environment.h"
+#include "platform/process/environment.h"
 
 namespace {
 

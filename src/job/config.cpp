@@ -11,10 +11,10 @@
 #include "job/settings.h"
 #include "job/text_utils.h"
 #include "platform/ascii.h"
-#include "platform/console.h"
-#include "platform/dos_files.h"
-#include "platform/exit.h"
-#include "platform/text_file.h"
+#include "platform/dosfs/dos_files.h"
+#include "platform/dosfs/text_file.h"
+#include "platform/process/exit.h"
+#include "platform/terminal/console.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "job/upload_target.h"
 #include "job/work_directory.h"
 #include "job/work_lock.h"
-#include "platform/console.h"
-#include "platform/exec.h"
-#include "platform/memory.h"
+#include "platform/memory/memory.h"
+#include "platform/process/exec.h"
+#include "platform/terminal/console.h"
 #include "swapexec/swapexec.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "job/settings.h"
-#include "platform/file_facts.h"
+#include "platform/dosfs/file_facts.h"
 
 // encoderDir + "\7PLUS.EXE " + sourceFile + " -y -t /EX -sb " + splitSize, whole: its
 // paths fit their fields, and a cut command would name another file.

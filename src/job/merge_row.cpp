@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/console.h"
-#include "platform/video.h"
+#include "platform/terminal/console.h"
+#include "platform/terminal/video.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "job/settings.h"
-#include "platform/text_file.h"
+#include "platform/dosfs/text_file.h"
 
 // "S" + type + " " + to + " @ " + home BBS + " < " + own call; empty fields keep their
 // separators.

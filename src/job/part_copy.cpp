@@ -3,7 +3,7 @@
 #include "job/dos_check.h"
 #include "job/report.h"
 #include "job/text_utils.h"
-#include "platform/dos_files.h"
+#include "platform/dosfs/dos_files.h"
 
 void openPartFile(platform::TextFile& part, std::string_view partFileName) {
     stopOnDosError(platform::textReset(part, partFileName), "openPartFile");

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "job/merge_row.h"
-#include "platform/text_file.h"
+#include "platform/dosfs/text_file.h"
 
 void openPartFile(platform::TextFile& part, std::string_view partFileName);
 // Every line of the part file, up to 255 characters each, with CR LF whatever line ends

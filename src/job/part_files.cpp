@@ -2,7 +2,7 @@
 
 #include "job/text_utils.h"
 #include "platform/ascii.h"
-#include "platform/dos_files.h"
+#include "platform/dosfs/dos_files.h"
 
 std::string partBaseName(std::string_view sourceFile) {
     std::string_view name = sourceFile.substr(std::size_t(platform::lastSeparator(sourceFile)));

@@ -4,8 +4,8 @@
 
 #include "job/part_files.h"
 #include "job/work_directory.h"
-#include "platform/dos_files.h"
-#include "platform/text_file.h"
+#include "platform/dosfs/dos_files.h"
+#include "platform/dosfs/text_file.h"
 
 namespace {
 

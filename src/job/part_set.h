@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "job/settings.h"
-#include "platform/file_facts.h"
+#include "platform/dosfs/file_facts.h"
 
 // " go_7+. 001 of 005 FILE.ZIP     0020000 1100 044 (7PLUS v2.2) ...": the part number,
 // the part count, the name of the encoded file and its size.

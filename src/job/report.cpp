@@ -3,9 +3,9 @@
 #include <string>
 
 #include "platform/bounded_string.h"
-#include "platform/console.h"
-#include "platform/dos_files.h"
-#include "platform/exit.h"
+#include "platform/dosfs/dos_files.h"
+#include "platform/process/exit.h"
+#include "platform/terminal/console.h"
 
 namespace {
 

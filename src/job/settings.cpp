@@ -1,7 +1,7 @@
 #include "job/settings.h"
 
-#include "platform/clock.h"
-#include "platform/memory.h"
+#include "platform/memory/memory.h"
+#include "platform/process/clock.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "job/path_field.h"
 #include "job/report.h"
 #include "platform/ascii.h"
-#include "platform/dos_files.h"
+#include "platform/dosfs/dos_files.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "job/settings.h"
 #include "job/text_utils.h"
 #include "platform/ascii.h"
-#include "platform/dos_files.h"
+#include "platform/dosfs/dos_files.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "job/settings.h"
 #include "platform/bounded_string.h"
-#include "platform/clock.h"
+#include "platform/process/clock.h"
 
 // Everything one expansion reads, as texts (the split size as the number it is).
 struct SubjectFacts {

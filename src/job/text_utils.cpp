@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/ascii.h"
-#include "platform/dos_files.h"
-#include "platform/environment.h"
+#include "platform/dosfs/dos_files.h"
+#include "platform/process/environment.h"
 
 int hexDigitValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';

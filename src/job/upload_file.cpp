@@ -13,7 +13,7 @@
 #include "job/upload_output.h"
 #include "job/upload_target.h"
 #include "job/work_directory.h"
-#include "platform/dos_files.h"
+#include "platform/dosfs/dos_files.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "job/part_set.h"
 #include "job/settings.h"
-#include "platform/file_facts.h"
+#include "platform/dosfs/file_facts.h"
 
 // Merges the parts that the encoder started at `encoderStart` wrote, and only those.
 // Returns only when the upload file is complete and closed and those part files are

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "job/dos_check.h"
-#include "platform/dos_files.h"
-#include "platform/exit.h"
+#include "platform/dosfs/dos_files.h"
+#include "platform/process/exit.h"
 
 namespace {
 

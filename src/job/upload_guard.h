@@ -4,7 +4,7 @@
 // error stop, INT, TERM or HUP).
 #pragma once
 
-#include "platform/text_file.h"
+#include "platform/dosfs/text_file.h"
 
 // Just after the upload file is opened, before anything is written to it: what it holds
 // now is whole.

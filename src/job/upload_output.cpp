@@ -3,7 +3,7 @@
 #include "job/dos_check.h"
 #include "job/report.h"
 #include "job/text_utils.h"
-#include "platform/dos_files.h"
+#include "platform/dosfs/dos_files.h"
 
 std::string uploadFilePath(std::string_view startDirectory, std::string_view outputFile) {
     if (platform::containsSeparator(outputFile)) return std::string(outputFile);

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/text_file.h"
+#include "platform/dosfs/text_file.h"
 
 // An output name with a separator is the path itself (a relative one is taken in the work
 // directory, current while the file is written); a plain name goes into the start

@@ -1,7 +1,7 @@
 #include "job/upload_target.h"
 
 #include "job/report.h"
-#include "platform/file_facts.h"
+#include "platform/dosfs/file_facts.h"
 
 void refuseJobFileAsUpload(std::string_view uploadPath, const std::vector<std::string>& jobFiles) {
     if (platform::sameFileAsAny(uploadPath, jobFiles))

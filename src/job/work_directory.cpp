@@ -2,7 +2,7 @@
 
 #include "job/dos_check.h"
 #include "job/report.h"
-#include "platform/dos_files.h"
+#include "platform/dosfs/dos_files.h"
 
 std::string startDirectory(std::string_view place) {
     DosResult<std::string> current = platform::currentDirectory(0);

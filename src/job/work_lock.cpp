@@ -3,9 +3,9 @@
 #include <string>
 
 #include "job/report.h"
-#include "platform/dos_files.h"
-#include "platform/exit.h"
-#include "platform/own_files.h"
+#include "platform/dosfs/dos_files.h"
+#include "platform/dosfs/own_files.h"
+#include "platform/process/exit.h"
 
 namespace {
 

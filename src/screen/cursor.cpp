@@ -1,6 +1,6 @@
 // The hardware cursor: place, read-back and shape; the screen facts the boxes use.
-#include "platform/console.h"
-#include "platform/video.h"
+#include "platform/terminal/console.h"
+#include "platform/terminal/video.h"
 #include "screen/screenkit.h"
 
 namespace screen {

@@ -2,9 +2,9 @@
 // centred before every wait and never shown; moving it away gives a direction code.
 #include <array>
 
-#include "platform/console.h"
-#include "platform/keyboard.h"
-#include "platform/mouse.h"
+#include "platform/terminal/console.h"
+#include "platform/terminal/keyboard.h"
+#include "platform/terminal/mouse.h"
 #include "screen/screenkit.h"
 
 namespace screen {

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "platform/ascii.h"
-#include "platform/console.h"
+#include "platform/terminal/console.h"
 #include "screen/screenkit.h"
 
 std::uint8_t lastEditKey = 0;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/video.h"
+#include "platform/terminal/video.h"
 
 namespace screen {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/console.h"
-#include "platform/dos_files.h"
+#include "platform/dosfs/dos_files.h"
+#include "platform/terminal/console.h"
 #include "screen/line_editor.h"
 #include "screen/screenkit.h"
 #include "selector/file_selector.h"

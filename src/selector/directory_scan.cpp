@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dos_files.h"
-#include "platform/memory.h"
+#include "platform/dosfs/dos_files.h"
+#include "platform/memory/memory.h"
 #include "screen/screenkit.h"
 #include "selector/options.h"
 #include "selector/session.h"

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "platform/memory.h"
+#include "platform/memory/memory.h"
 
 FileEntry* appendEntry(FileList& list) {
     void* room = platform::heapAllocate(sizeof(FileEntry));

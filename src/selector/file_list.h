@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/bounded_string.h"
-#include "platform/dos_files.h"
+#include "platform/dosfs/dos_files.h"
 
 struct FileEntry {
     BoundedString<8> name;      // before the first "."; ".." for the parent entry

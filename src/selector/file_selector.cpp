@@ -1,6 +1,6 @@
 #include "selector/file_selector.h"
 
-#include "platform/dos_files.h"
+#include "platform/dosfs/dos_files.h"
 #include "screen/screenkit.h"
 #include "selector/geometry.h"
 #include "selector/key_loop.h"

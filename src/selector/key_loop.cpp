@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "platform/ascii.h"
-#include "platform/dos_files.h"
+#include "platform/dosfs/dos_files.h"
 #include "screen/screenkit.h"
 #include "selector/boxes.h"
 #include "selector/drawing.h"

@@ -2,7 +2,7 @@
 
 #include <type_traits>
 
-#include "platform/memory.h"
+#include "platform/memory/memory.h"
 #include "screen/screenkit.h"
 
 // The record lives in the data segment, which is swapped out byte for byte.

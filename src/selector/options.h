@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/dos_files.h"
+#include "platform/dosfs/dos_files.h"
 #include "selector/sort.h"
 
 struct FileSelectorOptions {

@@ -1,7 +1,7 @@
 #include "selector/paths.h"
 
 #include "platform/ascii.h"
-#include "platform/dos_files.h"
+#include "platform/dosfs/dos_files.h"
 #include "selector/session.h"
 
 String80 withBackslash(std::string_view path) {

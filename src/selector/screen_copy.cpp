@@ -1,6 +1,6 @@
 #include "selector/screen_copy.h"
 
-#include "platform/memory.h"
+#include "platform/memory/memory.h"
 #include "screen/screenkit.h"
 
 namespace {

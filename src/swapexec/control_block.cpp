@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/ascii.h"
-#include "platform/memory.h"
+#include "platform/memory/memory.h"
 
 namespace {
 

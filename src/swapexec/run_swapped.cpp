@@ -5,11 +5,11 @@
 #include <cstring>
 #include <string>
 
-#include "platform/dos_files.h"
-#include "platform/ems.h"
-#include "platform/exec.h"
-#include "platform/exit.h"
-#include "platform/memory.h"
+#include "platform/dosfs/dos_files.h"
+#include "platform/memory/ems.h"
+#include "platform/memory/memory.h"
+#include "platform/process/exec.h"
+#include "platform/process/exit.h"
 #include "swapexec/control_block.h"
 #include "swapexec/swapexec.h"
 

@@ -3,11 +3,11 @@
 #include <cstring>
 
 #include "platform/ascii.h"
-#include "platform/dos_files.h"
-#include "platform/ems.h"
-#include "platform/exit.h"
-#include "platform/memory.h"
-#include "platform/own_files.h"
+#include "platform/dosfs/dos_files.h"
+#include "platform/dosfs/own_files.h"
+#include "platform/memory/ems.h"
+#include "platform/memory/memory.h"
+#include "platform/process/exit.h"
 #include "swapexec/control_block.h"
 #include "swapexec/swapexec.h"
 

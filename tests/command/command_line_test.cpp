@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "command_line.h"
-#include "platform/dos_files.h"
-#include "platform/exec.h"
+#include "platform/dosfs/dos_files.h"
+#include "platform/process/exec.h"
 #include "support/temp_dir.h"
 
 using Words = std::vector<std::string>;

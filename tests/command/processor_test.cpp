@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos_files.h"
-#include "platform/exec.h"
+#include "platform/dosfs/dos_files.h"
+#include "platform/process/exec.h"
 #include "support/platform_start.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"

@@ -6,9 +6,9 @@
 
 #include "dialogue/logos.h"
 #include "job/settings.h"
-#include "platform/console.h"
-#include "platform/internal/test_hooks.h"
-#include "platform/video.h"
+#include "platform/terminal/console.h"
+#include "platform/terminal/internal/test_hooks.h"
+#include "platform/terminal/video.h"
 #include "support/platform_start.h"
 
 namespace {

@@ -12,9 +12,9 @@
 
 #include "job/message_header.h"
 #include "job/settings.h"
-#include "platform/console.h"
-#include "platform/dos_files.h"
-#include "platform/file_facts.h"
+#include "platform/dosfs/dos_files.h"
+#include "platform/dosfs/file_facts.h"
+#include "platform/terminal/console.h"
 #include "support/crlf.h"
 #include "support/platform_start.h"
 #include "support/temp_dir.h"

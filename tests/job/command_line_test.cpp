@@ -7,9 +7,9 @@
 
 #include "job/config.h"
 #include "job/settings.h"
-#include "platform/console.h"
-#include "platform/dos_files.h"
-#include "platform/environment.h"
+#include "platform/dosfs/dos_files.h"
+#include "platform/process/environment.h"
+#include "platform/terminal/console.h"
 #include "support/platform_start.h"
 #include "support/temp_dir.h"
 #include "video_rows.h"

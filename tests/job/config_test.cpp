@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "job/settings.h"
-#include "platform/console.h"
-#include "platform/dos_files.h"
-#include "platform/exit.h"
+#include "platform/dosfs/dos_files.h"
+#include "platform/process/exit.h"
+#include "platform/terminal/console.h"
 #include "support/platform_start.h"
 #include "support/temp_dir.h"
 #include "video_rows.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/console.h"
+#include "platform/terminal/console.h"
 #include "support/platform_start.h"
 #include "video_rows.h"
 

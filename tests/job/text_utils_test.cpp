@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos_files.h"
-#include "platform/environment.h"
+#include "platform/dosfs/dos_files.h"
+#include "platform/process/environment.h"
 #include "support/platform_start.h"
 #include "support/temp_dir.h"
 

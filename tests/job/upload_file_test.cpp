@@ -13,7 +13,7 @@
 
 #include "assembly_fixture.h"
 #include "platform/ascii.h"
-#include "platform/exit.h"
+#include "platform/process/exit.h"
 #include "video_rows.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "job/report.h"
 #include "job/upload_file.h"
 #include "job/upload_output.h"
-#include "platform/exit.h"
+#include "platform/process/exit.h"
 
 namespace {
 

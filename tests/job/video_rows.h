@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/video.h"
+#include "platform/terminal/video.h"
 
 inline std::string videoRow(int row) {
     const std::uint16_t* cells = platform::videoMemory() + (row - 1) * platform::screenColumns;

@@ -13,9 +13,9 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/console.h"
-#include "platform/dos_files.h"
-#include "platform/exit.h"
+#include "platform/dosfs/dos_files.h"
+#include "platform/process/exit.h"
+#include "platform/terminal/console.h"
 #include "support/lock_probe.h"
 #include "support/platform_start.h"
 #include "support/temp_dir.h"

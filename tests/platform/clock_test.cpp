@@ -6,7 +6,7 @@
 #include <ctime>
 #include <thread>
 
-#include "platform/clock.h"
+#include "platform/process/clock.h"
 
 using namespace platform;
 

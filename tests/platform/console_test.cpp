@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "platform/console.h"
-#include "platform/internal/test_hooks.h"
-#include "platform/keyboard.h"
-#include "platform/video.h"
+#include "platform/terminal/console.h"
+#include "platform/terminal/internal/test_hooks.h"
+#include "platform/terminal/keyboard.h"
+#include "platform/terminal/video.h"
 
 using namespace platform;
 

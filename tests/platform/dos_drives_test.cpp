@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "dos_host.h"
-#include "platform/dos_files.h"
 #include "platform/dos_fixture.h"
-#include "platform/environment.h"
+#include "platform/dosfs/dos_files.h"
+#include "platform/dosfs/internal/dos_host.h"
+#include "platform/process/environment.h"
 
 using namespace platform;
 

@@ -4,7 +4,8 @@
 
 #include <cerrno>
 
-#include "platform/internal/dos_host.h"
+#include "platform/dosfs/dos_files.h"
+#include "platform/dosfs/internal/dos_host.h"
 
 using namespace platform;
 

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/dos_files.h"
+#include "platform/dosfs/dos_files.h"
 #include "support/temp_dir.h"
 
 class DosDirTest : public ::testing::Test {

@@ -7,11 +7,11 @@
 #include <ctime>
 #include <string>
 
-#include "platform/dos_files.h"
 #include "platform/dos_fixture.h"
-#include "platform/ems.h"
-#include "platform/startup.h"
-#include "platform/text_file.h"
+#include "platform/dosfs/dos_files.h"
+#include "platform/dosfs/text_file.h"
+#include "platform/memory/ems.h"
+#include "platform/process/startup.h"
 
 using namespace platform;
 

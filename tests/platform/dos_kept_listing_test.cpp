@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/dos_files.h"
 #include "platform/dos_fixture.h"
-#include "platform/exec.h"
-#include "platform/keyboard.h"
+#include "platform/dosfs/dos_files.h"
+#include "platform/process/exec.h"
+#include "platform/terminal/console.h"
+#include "platform/terminal/keyboard.h"
 
 using namespace platform;
 

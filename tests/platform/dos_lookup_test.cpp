@@ -1,9 +1,9 @@
 // Resolving DOS paths to host entries on a real temporary directory.
 #include <string>
 
-#include "platform/dos_files.h"
 #include "platform/dos_fixture.h"
-#include "dos_host.h"
+#include "platform/dosfs/dos_files.h"
+#include "platform/dosfs/internal/dos_host.h"
 
 using namespace platform;
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/dos_files.h"
+#include "platform/dosfs/dos_files.h"
 
 using namespace platform;
 

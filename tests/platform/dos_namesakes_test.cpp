@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "dos_host.h"
-#include "platform/dos_files.h"
 #include "platform/dos_fixture.h"
+#include "platform/dosfs/dos_files.h"
+#include "platform/dosfs/internal/dos_host.h"
 #include "support/as_nobody.h"
 
 using namespace platform;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos_files.h"
 #include "platform/dos_fixture.h"
+#include "platform/dosfs/dos_files.h"
 
 using namespace platform;
 

@@ -8,9 +8,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/dos_files.h"
-#include "platform/ems.h"
-#include "platform/internal/test_hooks.h"
+#include "platform/dosfs/dos_files.h"
+#include "platform/memory/ems.h"
+#include "platform/memory/internal/test_hooks.h"
 #include "support/run_program.h"
 
 using namespace platform;

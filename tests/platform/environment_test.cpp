@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "dos_host.h"
-#include "platform/dos_files.h"
-#include "platform/environment.h"
+#include "platform/dosfs/dos_files.h"
+#include "platform/dosfs/internal/dos_host.h"
+#include "platform/process/environment.h"
 #include "support/temp_dir.h"
 
 using namespace platform;

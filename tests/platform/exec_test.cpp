@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos_files.h"
-#include "platform/environment.h"
-#include "platform/exec.h"
-#include "platform/exit.h"
+#include "platform/dosfs/dos_files.h"
+#include "platform/process/environment.h"
+#include "platform/process/exec.h"
+#include "platform/process/exit.h"
 #include "support/platform_start.h"
 #include "support/temp_dir.h"
 

@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/console.h"
-#include "platform/exit.h"
-#include "terminal.h"
+#include "platform/process/exit.h"
+#include "platform/terminal/console.h"
+#include "platform/terminal/terminal.h"
 #include "support/platform_start.h"
 
 using namespace platform;

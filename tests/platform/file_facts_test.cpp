@@ -1,6 +1,6 @@
 // What the host knows of a file: the file system's clock against the stamps of files
 // written before and after it was read, and one file on disk under any of its names.
-#include "platform/file_facts.h"
+#include "platform/dosfs/file_facts.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/dos_files.h"
 #include "platform/dos_fixture.h"
+#include "platform/dosfs/dos_files.h"
 
 using namespace platform;
 namespace fs = std::filesystem;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/glyphs.h"
+#include "platform/terminal/glyphs.h"
 
 using namespace platform;
 

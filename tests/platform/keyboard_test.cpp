@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/internal/test_hooks.h"
-#include "platform/keyboard.h"
-#include "platform/mouse.h"
-#include "platform/video.h"
+#include "platform/terminal/internal/test_hooks.h"
+#include "platform/terminal/keyboard.h"
+#include "platform/terminal/mouse.h"
+#include "platform/terminal/video.h"
 
 using namespace platform;
 

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/internal/test_hooks.h"
-#include "platform/memory.h"
+#include "platform/memory/internal/test_hooks.h"
+#include "platform/memory/memory.h"
 
 using namespace platform;
 

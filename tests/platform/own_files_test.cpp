@@ -13,7 +13,7 @@
 #include <string>
 
 #include "platform/dos_fixture.h"
-#include "platform/own_files.h"
+#include "platform/dosfs/own_files.h"
 #include "support/lock_probe.h"
 
 using namespace platform;

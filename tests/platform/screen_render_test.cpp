@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
-#include "platform/internal/test_hooks.h"
-#include "platform/screen_render.h"
-#include "platform/video.h"
+#include "platform/terminal/cp437.h"
+#include "platform/terminal/internal/test_hooks.h"
+#include "platform/terminal/screen_render.h"
+#include "platform/terminal/video.h"
 #include "terminal_emulator.h"
 
 using namespace platform;

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/startup.h"
+#include "platform/process/startup.h"
 
 using namespace platform;
 

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/cp437.h"
-#include "platform/screen_render.h"
+#include "platform/terminal/cp437.h"
+#include "platform/terminal/screen_render.h"
 
 struct EmulatedCell {
     char32_t ch = U' ';

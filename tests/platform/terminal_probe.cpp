@@ -15,11 +15,11 @@
 #include <cstring>
 #include <string>
 
-#include "platform/console.h"
-#include "platform/keyboard.h"
-#include "platform/mouse.h"
-#include "terminal.h"
-#include "platform/video.h"
+#include "platform/terminal/console.h"
+#include "platform/terminal/keyboard.h"
+#include "platform/terminal/mouse.h"
+#include "platform/terminal/terminal.h"
+#include "platform/terminal/video.h"
 
 using namespace platform;
 

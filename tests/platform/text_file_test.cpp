@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/dos_fixture.h"
-#include "platform/text_file.h"
+#include "platform/dosfs/text_file.h"
 
 using namespace platform;
 

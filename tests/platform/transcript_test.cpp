@@ -1,9 +1,9 @@
 // Without a terminal the screen becomes a transcript on standard output.
 #include <gtest/gtest.h>
 
-#include "platform/glyphs.h"
-#include "platform/screen_text.h"
-#include "platform/video.h"
+#include "platform/terminal/glyphs.h"
+#include "platform/terminal/screen_text.h"
+#include "platform/terminal/video.h"
 #include "support/run_program.h"
 
 using namespace platform;

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/internal/test_hooks.h"
-#include "platform/keyboard.h"
-#include "platform/mouse.h"
+#include "platform/terminal/internal/test_hooks.h"
+#include "platform/terminal/keyboard.h"
+#include "platform/terminal/mouse.h"
 #include "screen/screenkit.h"
 #include "support/screen_start.h"
 

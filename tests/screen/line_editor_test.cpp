@@ -5,9 +5,9 @@
 #include <string>
 
 #include "platform/ascii.h"
-#include "platform/internal/test_hooks.h"
-#include "platform/keyboard.h"
-#include "platform/mouse.h"
+#include "platform/terminal/internal/test_hooks.h"
+#include "platform/terminal/keyboard.h"
+#include "platform/terminal/mouse.h"
 #include "screen/line_editor.h"
 #include "screen/screenkit.h"
 #include "screen/video_cells.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/video.h"
+#include "platform/terminal/video.h"
 
 namespace video_cells {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/memory.h"
+#include "platform/memory/memory.h"
 #include "selector/directory_scan.h"
 #include "selector/session.h"
 #include "selector_support.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/memory.h"
+#include "platform/memory/memory.h"
 #include "selector_support.h"
 
 namespace {

@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "dialogue/prompts.h"
-#include "platform/dos_files.h"
-#include "platform/internal/test_hooks.h"
-#include "platform/keyboard.h"
-#include "platform/memory.h"
-#include "platform/mouse.h"
-#include "platform/video.h"
+#include "platform/dosfs/dos_files.h"
+#include "platform/memory/memory.h"
+#include "platform/terminal/internal/test_hooks.h"
+#include "platform/terminal/keyboard.h"
+#include "platform/terminal/mouse.h"
+#include "platform/terminal/video.h"
 #include "screen/line_editor.h"
 #include "screen/screenkit.h"
 #include "screen/video_cells.h"

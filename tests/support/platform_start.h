@@ -3,7 +3,7 @@
 
 #include <unistd.h>
 
-#include "platform/startup.h"
+#include "platform/process/startup.h"
 
 inline void startPlatformForTests() {
     static bool started = false;

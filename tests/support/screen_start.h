@@ -3,8 +3,8 @@
 // present or absent, when the test says so.
 #pragma once
 
-#include "platform/internal/test_hooks.h"
-#include "platform/video.h"
+#include "platform/terminal/internal/test_hooks.h"
+#include "platform/terminal/video.h"
 #include "screen/screenkit.h"
 #include "support/platform_start.h"
 

@@ -5,9 +5,9 @@
 
 #include <csignal>
 
-#include "platform/exec.h"
-#include "platform/exit.h"
-#include "platform/internal/test_hooks.h"
+#include "platform/memory/internal/test_hooks.h"
+#include "platform/process/exec.h"
+#include "platform/process/exit.h"
 #include "swap_fixture.h"
 
 using namespace platform;

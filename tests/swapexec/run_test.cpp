@@ -4,7 +4,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "platform/exec.h"
+#include "platform/process/exec.h"
 #include "swap_fixture.h"
 #include "swapexec/control_block.h"
 

@@ -3,7 +3,7 @@
 #include "swap_fixture.h"
 
 #include "platform/ascii.h"
-#include "platform/internal/test_hooks.h"
+#include "platform/memory/internal/test_hooks.h"
 
 using namespace platform;
 

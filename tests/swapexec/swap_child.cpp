@@ -10,8 +10,8 @@
 #include <fstream>
 #include <string>
 
-#include "platform/dos_files.h"
-#include "platform/own_files.h"
+#include "platform/dosfs/dos_files.h"
+#include "platform/dosfs/own_files.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include <functional>
 
-#include "platform/exec.h"
-#include "platform/own_files.h"
+#include "platform/dosfs/own_files.h"
+#include "platform/process/exec.h"
 #include "swap_fixture.h"
 
 using namespace platform;

@@ -9,10 +9,10 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/dos_files.h"
-#include "platform/ems.h"
-#include "platform/internal/test_hooks.h"
-#include "platform/memory.h"
+#include "platform/dosfs/dos_files.h"
+#include "platform/memory/ems.h"
+#include "platform/memory/internal/test_hooks.h"
+#include "platform/memory/memory.h"
 #include "support/platform_start.h"
 #include "support/temp_dir.h"
 #include "swapexec/swapexec.h"

@@ -3,8 +3,8 @@
 #include "command_line.h"
 
 #include "platform/ascii.h"
-#include "platform/dos_files.h"
-#include "platform/exec.h"
+#include "platform/dosfs/dos_files.h"
+#include "platform/process/exec.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "command_line.h"
-#include "platform/dos_files.h"
-#include "platform/environment.h"
-#include "platform/exec.h"
+#include "platform/dosfs/dos_files.h"
+#include "platform/process/environment.h"
+#include "platform/process/exec.h"
 
 extern char** environ;
 

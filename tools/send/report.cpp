@@ -1,6 +1,6 @@
 #include "report.h"
 
-#include "platform/cp437.h"
+#include "platform/terminal/cp437.h"
 
 namespace pakpost::send {
 namespace {

@@ -1,0 +1,271 @@
+// Directory listings kept between lookups.
+//
+// A DOS name that is not the host name itself is found through the directory's
+// entries, and so is every search with wildcards. Listing a directory of a few hundred
+// part files for each of them made a job's assembly quadratic, so the listing of a
+// directory is kept, with the DOS name of each entry, and used again until something
+// may have changed it. Events keep it true, not clocks:
+// - The layer's own creates and deletes go into the kept listing as they happen.
+// - Wherever the world may change behind the program (a child program runs, the program
+//   waits for a key or a line, a delay), every listing is dropped (forgetKeptListings).
+// Between those events the program works on its own, and what it lists is what it made.
+//
+// A work directory may hold tens of thousands of files, of which a job wants a few: the
+// entries stay in the order the directory gave them, found through a hash of their DOS
+// names, and only what a search reports is put in order.
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <list>
+#include <unordered_map>
+
+#include "platform/dosfs/dos_files.h"
+#include "platform/dosfs/internal/dos_host.h"
+
+namespace platform {
+namespace {
+
+constexpr std::size_t directoriesKept = 8;
+constexpr std::uint32_t none = 0xFFFFFFFF;
+
+struct Kept {
+    std::string hostDir;
+    DirListing listing;
+};
+
+volatile std::sig_atomic_t dropSoon = 0; // set where nothing may be freed
+
+std::list<Kept>& kept() {
+    static std::list<Kept> listings;
+    if (dropSoon) {
+        dropSoon = 0;
+        listings.clear();
+    }
+    return listings;
+}
+
+// FNV-1a over the DOS name.
+std::uint32_t hashOf(std::string_view dosName) {
+    std::uint32_t hash = 2166136261u;
+    for (char c : dosName)
+        hash = (hash ^ std::uint8_t(c)) * 16777619u;
+    return hash;
+}
+
+std::uint32_t& bucketOf(DirListing& l, std::string_view dosName) {
+    return l.buckets[hashOf(dosName) & (l.buckets.size() - 1)];
+}
+
+// Hashes every entry there is again, with room for as many more.
+void rehash(DirListing& l) {
+    std::size_t size = 16;
+    while (size < 2 * l.names.size())
+        size *= 2;
+    l.buckets.assign(size, none);
+    l.next.assign(l.names.size(), none);
+    for (std::uint32_t i = 0; i < l.names.size(); ++i) {
+        if (l.types[i] == DirListing::gone) continue;
+        std::uint32_t& bucket = bucketOf(l, l.dosNames[i]);
+        l.next[i] = bucket;
+        bucket = i;
+    }
+}
+
+// Calls visit with the position of each entry of the DOS name, in no particular order.
+template <typename Visit>
+void forEachNamesake(const DirListing& l, std::string_view dosName, Visit visit) {
+    if (l.buckets.empty()) return;
+    for (std::uint32_t i = l.buckets[hashOf(dosName) & (l.buckets.size() - 1)]; i != none;
+         i = l.next[i])
+        if (l.dosNames[i] == dosName) visit(i);
+}
+
+std::uint32_t positionOf(const DirListing& l, std::string_view name) {
+    std::uint32_t found = none;
+    forEachNamesake(l, dosNameOf(name), [&](std::uint32_t i) {
+        if (l.names[i] == name) found = i;
+    });
+    return found;
+}
+
+// The entries with the kind of each as the directory tells it.
+bool readEntries(const std::string& hostDir, DirListing& l) {
+    DIR* dir = opendir(hostDir.c_str());
+    if (!dir) return false;
+    l = DirListing{};
+    // A guess at the count from the directory's size, so that a large one is not copied
+    // over and over as it grows.
+    struct stat st {};
+    if (fstat(dirfd(dir), &st) == 0) {
+        std::size_t guess = std::min<std::size_t>(std::size_t(st.st_size) / 32, 1 << 20);
+        l.names.reserve(guess);
+        l.types.reserve(guess);
+        l.dosNames.reserve(guess);
+    }
+    while (const dirent* entry = readdir(dir)) {
+        std::string_view name = entry->d_name;
+        if (isDotEntry(name)) continue;
+        l.names.emplace_back(name);
+        l.types.push_back(entry->d_type);
+        l.dosNames.push_back(dosNameOf(name));
+    }
+    closedir(dir);
+    rehash(l);
+    return true;
+}
+
+std::uint8_t typeOf(const struct stat& st) {
+    return S_ISREG(st.st_mode) ? DT_REG : S_ISDIR(st.st_mode) ? DT_DIR : DT_UNKNOWN;
+}
+
+std::list<Kept>::iterator find(const std::string& hostDir) {
+    return std::find_if(kept().begin(), kept().end(),
+                        [&](const Kept& k) { return k.hostDir == hostDir; });
+}
+
+struct HostEntry {
+    std::string dir, name;
+};
+
+HostEntry entryOf(const std::string& hostPath) {
+    std::size_t slash = hostPath.rfind('/');
+    if (slash == std::string::npos) return {".", hostPath};
+    return {slash == 0 ? "/" : hostPath.substr(0, slash), hostPath.substr(slash + 1)};
+}
+
+void addEntry(DirListing& l, const std::string& name, std::uint8_t type) {
+    std::uint32_t at = positionOf(l, name);
+    if (at != none) {
+        // A file opened over an entry that was there may have been reached through a link.
+        if (l.types[at] != type) l.types[at] = DT_UNKNOWN;
+        return;
+    }
+    l.names.push_back(name);
+    l.types.push_back(type);
+    l.dosNames.push_back(dosNameOf(name));
+    l.next.push_back(none);
+    if (2 * l.names.size() > l.buckets.size()) {
+        rehash(l);
+        return;
+    }
+    auto position = std::uint32_t(l.names.size() - 1);
+    std::uint32_t& bucket = bucketOf(l, l.dosNames[position]);
+    l.next[position] = bucket;
+    bucket = position;
+}
+
+void removeEntry(DirListing& l, const std::string& name) {
+    std::uint32_t at = positionOf(l, name);
+    if (at == none) return;
+    for (std::uint32_t* link = &bucketOf(l, l.dosNames[at]); *link != none; link = &l.next[*link])
+        if (*link == at) {
+            *link = l.next[at];
+            break;
+        }
+    l.types[at] = DirListing::gone;
+    l.names[at].clear();
+    l.dosNames[at].clear();
+}
+
+bool inNameOrder(const DirListing& l, std::uint32_t a, std::uint32_t b) {
+    return l.names[a] < l.names[b];
+}
+
+} // namespace
+
+const DirListing* listingKeptFor(const std::string& hostDir) {
+    auto k = find(hostDir);
+    return k == kept().end() ? nullptr : &k->listing;
+}
+
+KeptKind keptKindOf(const DirListing* listing, std::string_view name) {
+    if (!listing) return KeptKind::unknown;
+    std::uint32_t at = positionOf(*listing, name);
+    if (at == none) return KeptKind::absent;
+    switch (listing->types[at]) {
+    case DT_REG: return KeptKind::file;
+    case DT_DIR: return KeptKind::directory;
+    default: return KeptKind::unknown;
+    }
+}
+
+const DirListing* keptListing(const std::string& hostDir) {
+    auto k = find(hostDir);
+    if (k != kept().end()) {
+        kept().splice(kept().begin(), kept(), k);
+        return &k->listing;
+    }
+    kept().emplace_front();
+    k = kept().begin();
+    k->hostDir = hostDir;
+    if (!readEntries(hostDir, k->listing)) {
+        int error = errno;
+        kept().erase(k);
+        errno = error;
+        return nullptr;
+    }
+    if (kept().size() > directoriesKept) kept().pop_back();
+    return &k->listing;
+}
+
+std::vector<std::uint32_t> namesakePositions(const DirListing& l, std::string_view dosName) {
+    std::vector<std::uint32_t> positions;
+    forEachNamesake(l, dosName, [&](std::uint32_t i) { positions.push_back(i); });
+    std::sort(positions.begin(), positions.end(),
+              [&l](std::uint32_t a, std::uint32_t b) { return inNameOrder(l, a, b); });
+    return positions;
+}
+
+std::optional<ListedEntry> listedEntry(const DirListing& l, std::string_view name) {
+    std::uint32_t at = positionOf(l, name);
+    if (at == none) return std::nullopt;
+    std::uint16_t before = 0;
+    forEachNamesake(l, l.dosNames[at], [&](std::uint32_t i) { before += l.names[i] < name; });
+    return ListedEntry{at, before};
+}
+
+// Namesakes share their DOS name, so a pattern takes all of them or none: numbering
+// the matches in byte order numbers them as the whole directory would. A name beginning
+// with '.' is numbered too (its DOS name may be another's) but not reported.
+std::vector<ListedEntry> entriesInOrder(const DirListing& l,
+                                        std::optional<std::string_view> dosPattern) {
+    if (dosPattern && dosPattern->empty()) return {};
+    const FcbName pattern = fcbPatternOf(dosPattern.value_or(""));
+    std::vector<std::uint32_t> positions;
+    for (std::uint32_t i = 0; i < l.names.size(); ++i)
+        if (l.types[i] != DirListing::gone &&
+            (!dosPattern || matchesFcbPattern(pattern, l.dosNames[i])))
+            positions.push_back(i);
+    std::sort(positions.begin(), positions.end(),
+              [&l](std::uint32_t a, std::uint32_t b) { return inNameOrder(l, a, b); });
+    std::vector<ListedEntry> entries;
+    entries.reserve(positions.size());
+    std::unordered_map<std::string_view, std::uint16_t> seen;
+    for (std::uint32_t i : positions) {
+        std::uint16_t namesake = seen[l.dosNames[i]]++;
+        if (l.names[i][0] != '.') entries.push_back({i, namesake});
+    }
+    return entries;
+}
+
+void directoryChanged(const std::string& hostPath, EntryNow now) {
+    HostEntry entry = entryOf(hostPath);
+    auto k = find(entry.dir);
+    if (k == kept().end()) return;
+    struct stat st {};
+    if (now == EntryNow::unknown)
+        now = lstat(hostPath.c_str(), &st) == 0 ? EntryNow::file : EntryNow::gone;
+    if (now == EntryNow::gone)
+        removeEntry(k->listing, entry.name);
+    else
+        addEntry(k->listing, entry.name, st.st_mode ? typeOf(st) : std::uint8_t(DT_REG));
+}
+
+void forgetKeptListings() { kept().clear(); }
+
+void dropKeptListingsSoon() { dropSoon = 1; }
+
+} // namespace platform

@@ -1,0 +1,152 @@
+// EXEC: a child program run from a DOS program path and command tail, with the
+// terminal and the signals handed back to the system while it runs. Never a shell:
+// the tail is split into arguments here, and the program is started directly.
+#include "platform/process/exec.h"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "platform/dosfs/dos_files.h"
+#include "platform/process/environment.h"
+#include "platform/terminal/terminal.h"
+#include "platform/terminal/video.h"
+
+namespace platform {
+namespace {
+
+struct VectorState {
+    int given = 0;                    // nesting depth of giveVectorsBack
+    struct sigaction interrupt, quit; // the program's own, while given back
+    sigset_t mask;
+};
+
+VectorState vectors;
+ChildReturn lastReturn;
+
+// argv or envp: the texts, then a null pointer.
+std::vector<char*> pointersTo(std::vector<std::string>& texts) {
+    std::vector<char*> pointers;
+    pointers.reserve(texts.size() + 1);
+    for (std::string& text : texts)
+        pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// The program's environment, with the places the layer has shown (the current
+// directory among them): the child is handed DOS paths that must lead where they led
+// here. CMDLINE holds the whole command line where the tail had to cut it, as later DOS
+// command processors set it, for a child that can take more than the tail holds.
+std::vector<std::string> childEnvironment(std::string_view commandTail,
+                                          std::string_view commandLine) {
+    const std::string prefix = std::string(placesVariable) + '=';
+    std::vector<std::string> entries;
+    for (const std::string& entry : environmentEntries())
+        if (entry.rfind(prefix, 0) != 0 && !entryNamed(entry, commandLineVariable))
+            entries.push_back(entry);
+    std::string places = placesSetting();
+    if (!places.empty()) entries.push_back(prefix + places);
+    if (tailCutsLine(commandTail, commandLine))
+        entries.push_back(std::string(commandLineVariable) + '=' + std::string(commandLine));
+    return entries;
+}
+
+} // namespace
+
+std::uint16_t execProgram(std::string_view programPath, std::string_view commandTail) {
+    return execProgram(programPath, commandTail, commandTail);
+}
+
+std::uint16_t execProgram(std::string_view programPath, std::string_view commandTail,
+                          std::string_view commandLine) {
+    lastReturn = {};
+    DosResult<std::string> program = programFile(programPath);
+    if (!program.ok()) return code(program.error);
+    std::vector<std::string> args{program.value};
+    for (auto& word : splitCommandTail(commandTail))
+        args.push_back(word);
+
+    // The child starts in the current directory of the DOS view.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    DosResult<std::string> dir = currentDirectory();
+    DosResult<std::string> hostDir =
+        dir.ok() ? hostPathOf(dir.value) : DosResult<std::string>{{}, dir.error};
+    if (hostDir.ok()) posix_spawn_file_actions_addchdir_np(&actions, hostDir.value.c_str());
+    std::vector<std::string> environment = childEnvironment(commandTail, commandLine);
+
+    // Every signal at its default and none blocked, whatever the program did with them.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t all, none;
+    sigfillset(&all);
+    sigemptyset(&none);
+    posix_spawnattr_setsigdefault(&attributes, &all);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+
+    giveVectorsBack();
+    pid_t pid = 0;
+    int error = posix_spawn(&pid, program.value.c_str(), &actions, &attributes,
+                            pointersTo(args).data(), pointersTo(environment).data());
+    std::uint16_t status = 0;
+    if (error == 0) {
+        int wstatus = 0;
+        while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
+        }
+        forgetKeptListings();
+        lastReturn = WIFEXITED(wstatus) ? ChildReturn{ChildEnd::normal, WEXITSTATUS(wstatus)}
+                                        : ChildReturn{ChildEnd::interrupted, WTERMSIG(wstatus)};
+    } else {
+        status = code(execErrorFromErrno(error));
+    }
+    takeVectorsAgain();
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    return status;
+}
+
+// A child cut off by a signal gets the code a shell gives it.
+int childExitCode() {
+    return lastReturn.end == ChildEnd::normal ? lastReturn.code : 128 + lastReturn.code;
+}
+
+ChildReturn childReturn() { return lastReturn; }
+
+// While the vectors are given back, Ctrl-C and Ctrl-\ belong to the child, as they
+// did under DOS; the program ignores them, as system() does. A TERM or HUP waits until
+// the vectors are taken again, when the memory image is whole, and is handled then.
+void giveVectorsBack() {
+    if (vectors.given++ > 0) return;
+    refreshScreen();
+    releaseTerminal();
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGINT, &ignore, &vectors.interrupt);
+    sigaction(SIGQUIT, &ignore, &vectors.quit);
+    sigset_t held;
+    sigemptyset(&held);
+    sigaddset(&held, SIGTERM);
+    sigaddset(&held, SIGHUP);
+    sigprocmask(SIG_BLOCK, &held, &vectors.mask);
+}
+
+// The dispositions go back before the terminal is set up again, so that it finds them
+// as they were and puts its handlers over them; what was held back comes last.
+void takeVectorsAgain() {
+    if (vectors.given == 0 || --vectors.given > 0) return;
+    sigaction(SIGINT, &vectors.interrupt, nullptr);
+    sigaction(SIGQUIT, &vectors.quit, nullptr);
+    reclaimTerminal();
+    sigprocmask(SIG_SETMASK, &vectors.mask, nullptr);
+}
+
+} // namespace platform

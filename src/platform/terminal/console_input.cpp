@@ -1,0 +1,79 @@
+// The console's line input: the characters typed up to Enter, echoed at the cursor in
+// the text attribute, Backspace taking back the last one.
+#include <string>
+
+#include "platform/terminal/console.h"
+#include "platform/terminal/internal/input_internal.h"
+#include "platform/terminal/internal/terminal_internal.h"
+#include "platform/terminal/keyboard.h"
+#include "platform/terminal/terminal.h"
+#include "platform/terminal/video.h"
+
+namespace platform {
+namespace {
+
+// The longest line that can be typed, as the program's strings hold it.
+constexpr std::size_t longestTypedLine = 255;
+
+// A character that ended a row wrapped the cursor to the start of the next one: Backspace
+// takes it back from the end of the row above.
+void eraseLast(std::string& typed) {
+    typed.pop_back();
+    if (whereX() > 1) {
+        write("\b \b");
+        return;
+    }
+    int row = whereY() - 1;
+    gotoXY(screenColumns, row);
+    write(" ");
+    gotoXY(screenColumns, row);
+}
+
+// The echo wraps into the next row, as a long name needs; Backspace takes back across it.
+void typeCharacter(std::string& typed, std::uint8_t c) {
+    if (c == 8) {
+        if (!typed.empty()) eraseLast(typed);
+        return;
+    }
+    if (c < 32 || typed.size() >= longestTypedLine) return;
+    typed += char(c);
+    write(std::string_view(reinterpret_cast<const char*>(&c), 1));
+}
+
+std::optional<std::string> readTypedLine() {
+    std::string typed;
+    for (;;) {
+        std::uint8_t key = readKey();
+        if (key == 27 && inputEnded()) return std::nullopt;
+        if (key == 0) { // an extended key is no part of a line
+            readKey();
+            continue;
+        }
+        if (key == 13) return typed;
+        typeCharacter(typed, key);
+    }
+}
+
+// A line of a file or pipe: all of it counts, what fits on the row is echoed.
+std::optional<std::string> readFileLine() {
+    drawScreen();
+    transcriptShowPrompt();
+    std::optional<std::string> line = readInputLine();
+    if (!line) return std::nullopt;
+    std::string echo;
+    for (char c : *line)
+        typeCharacter(echo, std::uint8_t(c));
+    return line;
+}
+
+} // namespace
+
+std::optional<std::string> readLine(std::size_t maxLength) {
+    std::optional<std::string> line = inputTakesKeys() ? readTypedLine() : readFileLine();
+    if (!line) return std::nullopt;
+    writeLine();
+    if (line->size() > maxLength) line->resize(maxLength);
+    return line;
+}
+
+} // namespace platform

@@ -1,0 +1,149 @@
+// Code page 437 as data: the Unicode character of each of the 256 PC characters.
+#include "platform/terminal/cp437.h"
+#include "platform/terminal/internal/test_hooks.h"
+
+#include <array>
+
+namespace platform {
+namespace {
+
+// 0 shows as a blank; 1 to 31 and 127 are the pictures the PC screen drew for them.
+constexpr char32_t unicodeOf[256] = {
+    0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,  // 00
+    0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
+    0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,  // 10
+    0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,
+    0x0020, 0x0021, 0x0022, 0x0023, 0x0024, 0x0025, 0x0026, 0x0027,  // 20
+    0x0028, 0x0029, 0x002A, 0x002B, 0x002C, 0x002D, 0x002E, 0x002F,
+    0x0030, 0x0031, 0x0032, 0x0033, 0x0034, 0x0035, 0x0036, 0x0037,  // 30
+    0x0038, 0x0039, 0x003A, 0x003B, 0x003C, 0x003D, 0x003E, 0x003F,
+    0x0040, 0x0041, 0x0042, 0x0043, 0x0044, 0x0045, 0x0046, 0x0047,  // 40
+    0x0048, 0x0049, 0x004A, 0x004B, 0x004C, 0x004D, 0x004E, 0x004F,
+    0x0050, 0x0051, 0x0052, 0x0053, 0x0054, 0x0055, 0x0056, 0x0057,  // 50
+    0x0058, 0x0059, 0x005A, 0x005B, 0x005C, 0x005D, 0x005E, 0x005F,
+    0x0060, 0x0061, 0x0062, 0x0063, 0x0064, 0x0065, 0x0066, 0x0067,  // 60
+    0x0068, 0x0069, 0x006A, 0x006B, 0x006C, 0x006D, 0x006E, 0x006F,
+    0x0070, 0x0071, 0x0072, 0x0073, 0x0074, 0x0075, 0x0076, 0x0077,  // 70
+    0x0078, 0x0079, 0x007A, 0x007B, 0x007C, 0x007D, 0x007E, 0x2302,
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,  // 80
+    0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
+    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,  // 90
+    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192,
+    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,  // A0
+    0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,  // B0
+    0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,
+    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,  // C0
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,
+    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,  // D0
+    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
+    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,  // E0
+    0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,
+    0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,  // F0
+    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
+};
+
+// Look-alikes that people type for the Greek and mathematical characters of the set.
+struct Alias {
+    char32_t codePoint;
+    std::uint8_t cp437;
+};
+constexpr Alias aliases[] = {
+    {0x03B2, 0xE1},  // beta for the sharp s the PC drew as beta
+    {0x03BC, 0xE6},  // mu
+    {0x2126, 0xEA},  // ohm sign
+    {0x2211, 0xE4},  // n-ary sum
+    {0x00F8, 0xED},  // o with stroke
+    {0x2208, 0xEE},  // element of
+};
+
+struct Utf8Glyph {
+    char bytes[4];
+    std::uint8_t length;
+};
+
+constexpr Utf8Glyph encode(char32_t c) {
+    Utf8Glyph g{{0, 0, 0, 0}, 0};
+    if (c < 0x80) {
+        g.bytes[0] = char(c);
+        g.length = 1;
+    } else if (c < 0x800) {
+        g.bytes[0] = char(0xC0 | (c >> 6));
+        g.bytes[1] = char(0x80 | (c & 0x3F));
+        g.length = 2;
+    } else {
+        g.bytes[0] = char(0xE0 | (c >> 12));
+        g.bytes[1] = char(0x80 | ((c >> 6) & 0x3F));
+        g.bytes[2] = char(0x80 | (c & 0x3F));
+        g.length = 3;
+    }
+    return g;
+}
+
+constexpr std::array<Utf8Glyph, 256> makeGlyphs() {
+    std::array<Utf8Glyph, 256> glyphs{};
+    for (int i = 0; i < 256; ++i) glyphs[std::size_t(i)] = encode(unicodeOf[i]);
+    return glyphs;
+}
+constexpr std::array<Utf8Glyph, 256> glyphs = makeGlyphs();
+
+} // namespace
+
+char32_t cp437ToUnicode(std::uint8_t c) { return unicodeOf[c]; }
+
+void appendCp437AsUtf8(std::string& out, std::uint8_t c) {
+    const Utf8Glyph& g = glyphs[c];
+    out.append(g.bytes, g.length);
+}
+
+int unicodeToCp437(char32_t codePoint) {
+    if (codePoint >= 0x20 && codePoint < 0x7F) return int(codePoint);
+    for (int i = 1; i < 256; ++i) {
+        if (i >= 0x20 && i < 0x7F) continue;
+        if (unicodeOf[i] == codePoint) return i;
+    }
+    for (const Alias& a : aliases)
+        if (a.codePoint == codePoint) return a.cp437;
+    return -1;
+}
+
+Utf8Char firstUtf8Char(std::string_view bytes) {
+    Utf8Char bad{0, 0, true};
+    if (bytes.empty()) return bad;
+    std::uint8_t lead = std::uint8_t(bytes[0]);
+    if (lead < 0x80) return {1, lead, true};
+    std::size_t need = lead >= 0xC2 && lead <= 0xDF   ? 2
+                       : lead >= 0xE0 && lead <= 0xEF ? 3
+                       : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                      : 0;
+    if (need == 0) return bad;
+    char32_t cp = lead & (0x7F >> need);
+    for (std::size_t i = 1; i < need; ++i) {
+        if (i == bytes.size()) return {0, 0, false};
+        std::uint8_t b = std::uint8_t(bytes[i]);
+        if ((b & 0xC0) != 0x80) return bad;
+        cp = cp << 6 | (b & 0x3F);
+    }
+    constexpr char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < smallest[need] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return bad;
+    return {need, cp, true};
+}
+
+std::string utf8ToCp437(std::string_view text) {
+    std::string out;
+    while (!text.empty()) {
+        Utf8Char c = firstUtf8Char(text);
+        if (c.length == 0) {
+            out += text[0];
+            text.remove_prefix(1);
+            continue;
+        }
+        // Control characters are taken as they are, not as the pictures that show them.
+        int pc = c.codePoint < 0x80 ? int(c.codePoint) : unicodeToCp437(c.codePoint);
+        if (pc >= 0) out += char(pc);
+        text.remove_prefix(c.length);
+    }
+    return out;
+}
+
+} // namespace platform
