@@ -4,7 +4,7 @@
 # make clean  removes the build folders and demo/
 # make bench  builds the benchmarks (Google Benchmark) and runs each; not part of make test
 # make fuzz   builds the libFuzzer targets with clang (build-fuzz/) and runs each a short while
-# make lint   runs clang-tidy (.clang-tidy) over src/platform with build/compile_commands.json
+# make lint   runs clang-tidy (.clang-tidy) over src/ and tools/ with build/compile_commands.json
 # make install   builds and installs under PREFIX (/usr/local), below DESTDIR when one is given
 # make package   builds the Debian package build/pakpost_VERSION_ARCH.deb
 
@@ -84,17 +84,17 @@ bench: build
 	  echo "== $$b"; $(BUILD)/$$b || exit 1; \
 	done
 
-# clang-tidy over the platform layer, a few files to each of JOBS runs; not part of test.
+# clang-tidy over src/ and tools/, a few files to each of JOBS runs; not part of test.
 # Its findings come on standard output; its count of the warnings it left out (those of
 # other headers) is shown only when a run fails.
-LINT_SOURCES := $(wildcard src/platform/*.cpp)
+LINT_SOURCES := $(shell find src tools -name '*.cpp' | sort)
 lint:
 	@command -v clang-tidy >/dev/null || { echo "make lint needs clang-tidy (apt-get install clang-tidy)"; exit 1; }
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	@printf '%s\n' $(LINT_SOURCES) | xargs -P$(JOBS) -n4 sh -c \
 	  'e=$$(mktemp); clang-tidy -p $(BUILD) --quiet "$$@" 2>$$e; s=$$?; \
 	   [ $$s -eq 0 ] || cat $$e >&2; rm -f $$e; exit $$s' lint
-	@echo "clang-tidy: no findings in src/platform"
+	@echo "clang-tidy: no findings in src/ and tools/"
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(DEMO)

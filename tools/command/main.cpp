@@ -18,8 +18,6 @@
 #include "platform/process/environment.h"
 #include "platform/process/exec.h"
 
-extern char** environ;
-
 namespace {
 
 enum : int { notFound = 2, accessDenied = 5, badFormat = 11, syntaxError = 1 };
@@ -40,9 +38,11 @@ DosResult<std::string> findProgram(const std::string& name) {
     for (std::size_t at = 0; at <= dirs.size();) {
         std::size_t end = dirs.find(':', at);
         if (end == std::string::npos) end = dirs.size();
-        std::string dir = dirs.substr(at, end - at);
-        if (!dir.empty()) {
-            DosResult<std::string> there = platform::programFile(dir + "/" + name);
+        std::string candidate = dirs.substr(at, end - at);
+        if (!candidate.empty()) {
+            candidate += '/';
+            candidate += name;
+            DosResult<std::string> there = platform::programFile(candidate);
             if (there.ok()) return there;
         }
         at = end + 1;
@@ -91,6 +91,7 @@ int main(int argc, char** argv) {
     for (std::size_t i = 1; i < line.words.size(); ++i)
         args.push_back(hostArgument(line.words[i]));
     std::vector<char*> argvOut;
+    argvOut.reserve(args.size() + 1);
     for (auto& a : args)
         argvOut.push_back(a.data());
     argvOut.push_back(nullptr);

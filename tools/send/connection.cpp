@@ -121,7 +121,7 @@ std::string sendLine(Link& link, std::string_view line) {
 Answer waitAnswer(Link& link, Stage stage, std::string& error) {
     const auto deadline = Clock::now() + std::chrono::milliseconds(link.timeoutMs);
     for (;;) {
-        const Answer answer = classifyAnswer(stage, link.received);
+        Answer answer = classifyAnswer(stage, link.received);
         if (answer.reply != Reply::waiting) return answer;
         if (link.closed) {
             error = "the BBS closed the connection";
