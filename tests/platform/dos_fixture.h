@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/dosfs/dos_files.h"
+#include "platform/dosfs/internal/dos_host.h"
 #include "support/temp_dir.h"
 
 class DosDirTest : public ::testing::Test {
@@ -18,9 +19,11 @@ protected:
     TempDir tmp;
     std::filesystem::path savedDirectory = std::filesystem::current_path();
 
+    // A fresh file view, as the program's start makes it, in the temporary directory.
     void SetUp() override {
         unsetenv("PAKPOST_DRIVES");
         std::filesystem::current_path(tmp.path);
+        platform::dosfs() = platform::DosfsState{};
         platform::initDrives();
     }
     void TearDown() override {

@@ -31,20 +31,15 @@ namespace {
 constexpr std::size_t directoriesKept = 8;
 constexpr std::uint32_t none = 0xFFFFFFFF;
 
-struct Kept {
-    std::string hostDir;
-    DirListing listing;
-};
-
-volatile std::sig_atomic_t dropSoon = 0; // set where nothing may be freed
+using Kept = KeptDirectory;
 
 std::list<Kept>& kept() {
-    static std::list<Kept> listings;
-    if (dropSoon) {
-        dropSoon = 0;
-        listings.clear();
+    DosfsState& state = dosfs();
+    if (state.dropKeptSoon) {
+        state.dropKeptSoon = 0;
+        state.kept.clear();
     }
-    return listings;
+    return state.kept;
 }
 
 // FNV-1a over the DOS name.
@@ -266,6 +261,6 @@ void directoryChanged(const std::string& hostPath, EntryNow now) {
 
 void forgetKeptListings() { kept().clear(); }
 
-void dropKeptListingsSoon() { dropSoon = 1; }
+void dropKeptListingsSoon() { dosfs().dropKeptSoon = 1; }
 
 } // namespace platform

@@ -15,17 +15,7 @@
 namespace platform {
 namespace {
 
-struct DriveTable {
-    bool ready = false;
-    char currentLetter = 'C';
-    char commandLetter = 0; // the drive of our command processor; 0: none
-    DriveState drives[26];
-};
-
-DriveTable& table() {
-    static DriveTable t;
-    return t;
-}
+DriveTable& table() { return dosfs().drives; }
 
 std::vector<std::string> splitHostPath(std::string_view path) {
     std::vector<std::string> parts;
@@ -115,12 +105,16 @@ DosError enter(char letter, std::vector<std::string> parts) {
 
 } // namespace
 
+DosfsState& dosfs() {
+    static DosfsState state;
+    return state;
+}
+
 DriveState& driveState(char letter) {
-    static DriveState absent;
     letter = asciiUpper(letter);
     if (letter < 'A' || letter > 'Z') {
-        absent = DriveState{};
-        return absent;
+        table().absent = DriveState{};
+        return table().absent;
     }
     return readyTable().drives[letter - 'A'];
 }

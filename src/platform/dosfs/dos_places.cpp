@@ -19,17 +19,9 @@
 namespace platform {
 namespace {
 
-struct Place {
-    char drive;
-    std::vector<std::string> parts;
-};
-
 constexpr std::size_t placesKept = 32;
 
-std::deque<Place>& places() {
-    static std::deque<Place> kept;
-    return kept;
-}
+std::deque<ShownPlace>& places() { return dosfs().places; }
 
 // How far a remembered path follows the components asked for: 0 when it does not
 // continue dirParts with an entry of the DOS name, else 1 and one more for each of the
@@ -70,8 +62,8 @@ std::vector<std::string> splitParts(std::string_view text) {
 
 void rememberPlace(char drive, const std::vector<std::string>& parts) {
     if (parts.empty()) return;
-    std::deque<Place>& kept = places();
-    auto same = [&](const Place& p) { return p.drive == drive && p.parts == parts; };
+    std::deque<ShownPlace>& kept = places();
+    auto same = [&](const ShownPlace& p) { return p.drive == drive && p.parts == parts; };
     kept.erase(std::remove_if(kept.begin(), kept.end(), same), kept.end());
     kept.push_front({drive, parts});
     if (kept.size() > placesKept) kept.pop_back();
@@ -89,7 +81,7 @@ std::vector<std::string> rememberedNext(char drive, const std::vector<std::strin
         if (std::size_t agreed = agreement(path, dirParts, dosName, following))
             candidates.push_back({agreed, &path[dirParts.size()]});
     };
-    for (const Place& p : places())
+    for (const ShownPlace& p : places())
         if (p.drive == drive) consider(p.parts);
     consider(driveState(drive).current);
     // The longest agreement first; among equals the newest place, the current directory last.
@@ -119,7 +111,7 @@ DosError rememberEntry(std::string_view dosPath, std::uint16_t namesake) {
 // one place ends: each place gives the length of its path instead.
 std::string placesSetting() {
     std::string setting;
-    for (const Place& p : places()) {
+    for (const ShownPlace& p : places()) {
         std::string path = joinedParts(p.parts);
         setting += p.drive + std::to_string(path.size()) + ':' + path;
     }
@@ -127,7 +119,7 @@ std::string placesSetting() {
 }
 
 void takePlaces(std::string_view setting) {
-    std::vector<Place> taken;
+    std::vector<ShownPlace> taken;
     while (setting.size() >= 3) {
         char drive = setting[0];
         std::size_t length = 0;

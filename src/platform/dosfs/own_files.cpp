@@ -24,18 +24,14 @@ namespace {
 // another program is making and removing the file as fast as we look.
 constexpr int attempts = 4;
 
-// The host place of each own file, saved when it is made, so that its removal needs no
-// lookup, no listing and no allocation: it may run in a signal handler.
-struct SavedFile {
-    int fd = -1;
-    char hostPath[PATH_MAX] = {};
-};
-SavedFile savedFiles[4];
+// The host place of each own file is saved when it is made (DosfsState::savedFiles), so
+// that its removal needs no lookup, no listing and no allocation: it may run in a signal
+// handler.
 
 // Saves the place of a new own file; false when it cannot be saved (no slot left).
 bool saveFile(int fd, const std::string& host) {
     if (host.size() >= PATH_MAX) return false;
-    for (SavedFile& saved : savedFiles)
+    for (SavedFile& saved : dosfs().savedFiles)
         if (saved.fd < 0) {
             std::memcpy(saved.hostPath, host.c_str(), host.size() + 1);
             saved.fd = fd;
@@ -45,7 +41,7 @@ bool saveFile(int fd, const std::string& host) {
 }
 
 SavedFile* savedFileOf(int fd) {
-    for (SavedFile& saved : savedFiles)
+    for (SavedFile& saved : dosfs().savedFiles)
         if (saved.fd == fd) return &saved;
     return nullptr;
 }

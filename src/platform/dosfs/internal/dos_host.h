@@ -4,8 +4,11 @@
 #pragma once
 
 #include <array>
+#include <climits>
+#include <csignal>
 #include <cstdint>
 #include <deque>
+#include <list>
 #include <optional>
 #include <span>
 #include <string>
@@ -169,5 +172,38 @@ std::uint8_t attributesOf(const std::string& hostPath, const struct stat& st);
 // system without extended attributes drops them without an error.
 void storeHiddenSystem(int fd, std::uint8_t attr);
 void storeHiddenSystem(const std::string& hostPath, std::uint8_t attr);
+
+// ---- the room's state ------------------------------------------------------------
+// Everything the file view keeps between calls, in one record; a test makes a fresh one.
+struct DriveTable {
+    bool ready = false;
+    char currentLetter = 'C';
+    char commandLetter = 0; // the drive of our command processor; 0: none
+    DriveState drives[26];
+    DriveState absent; // what a letter outside A..Z finds
+};
+struct ShownPlace {
+    char drive;
+    std::vector<std::string> parts;
+};
+struct KeptDirectory {
+    std::string hostDir;
+    DirListing listing;
+};
+// The host place of an own file, saved when it is made, for a removal that may run in a
+// signal handler (own_files.cpp).
+struct SavedFile {
+    int fd = -1;
+    char hostPath[PATH_MAX] = {};
+};
+struct DosfsState {
+    DriveTable drives;
+    std::deque<ShownPlace> places;               // shown in DOS form, newest first
+    std::list<KeptDirectory> kept;               // the kept listings, the newest used first
+    volatile std::sig_atomic_t dropKeptSoon = 0; // set where nothing may be freed
+    SavedFile savedFiles[4];
+};
+// The one record of the room; made on first use, which start-up's initDrives is.
+DosfsState& dosfs();
 
 } // namespace platform
