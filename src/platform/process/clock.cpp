@@ -8,19 +8,14 @@
 #include <ctime>
 
 #include "platform/moment.h"
+#include "platform/process/internal/process_state.h"
 
 namespace platform {
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
-struct ClockState {
-    bool fixed = false;
-    std::time_t startMoment = 0;
-    SteadyClock::time_point startTick;
-};
-
-ClockState clockState;
+ClockState& clockState = processState().clock;
 
 // "YYYY-MM-DD HH:MM:SS" as a local time; false when the text is not one.
 bool parseMoment(const char* text, std::time_t& moment) {

@@ -3,19 +3,12 @@
 
 #include "platform/ascii.h"
 #include "platform/dosfs/dos_files.h"
+#include "platform/process/internal/process_state.h"
 
 namespace platform {
 namespace {
 
-struct EnvironmentState {
-    std::vector<std::string> entries;
-    std::vector<std::string> params; // argv as the shell passed it
-};
-
-EnvironmentState& state() {
-    static EnvironmentState s;
-    return s;
-}
+EnvironmentState& state() { return processState().environment; }
 
 } // namespace
 

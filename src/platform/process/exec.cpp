@@ -15,20 +15,15 @@
 
 #include "platform/dosfs/dos_files.h"
 #include "platform/process/environment.h"
+#include "platform/process/internal/process_state.h"
 #include "platform/terminal/terminal.h"
 #include "platform/terminal/video.h"
 
 namespace platform {
 namespace {
 
-struct VectorState {
-    int given = 0;                    // nesting depth of giveVectorsBack
-    struct sigaction interrupt, quit; // the program's own, while given back
-    sigset_t mask;
-};
-
-VectorState vectors;
-ChildReturn lastReturn;
+VectorState& vectors = processState().vectors;
+ChildReturn& lastReturn = processState().lastReturn;
 
 // argv or envp: the texts, then a null pointer.
 std::vector<char*> pointersTo(std::vector<std::string>& texts) {

@@ -1,5 +1,6 @@
 // Program end: the exit chain, halt, the run-time error stop and the fatal exits.
 #include "platform/process/exit.h"
+#include "platform/process/internal/process_state.h"
 
 #include <unistd.h>
 
@@ -11,10 +12,7 @@
 
 namespace platform {
 
-ExitProcedure& exitProc() {
-    static ExitProcedure head = nullptr;
-    return head;
-}
+ExitProcedure& exitProc() { return processState().exitChain; }
 
 // As the run time did it: each procedure is taken off the head before it is called,
 // so one that puts back the head it found lets the older ones run after it.

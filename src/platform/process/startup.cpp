@@ -13,6 +13,7 @@
 #include "platform/process/clock.h"
 #include "platform/process/environment.h"
 #include "platform/process/exit.h"
+#include "platform/process/internal/process_state.h"
 #include "platform/terminal/terminal.h"
 #include "platform/terminal/video.h"
 
@@ -30,9 +31,9 @@ void openClosedStandardStreams() {
 void ignoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
 
 void platformStart(int argc, char** argv, char** envp) {
-    static bool started = false;
-    if (started) return;
-    started = true;
+    ProcessState& process = processState();
+    if (process.started) return;
+    process.started = true;
     openClosedStandardStreams();
     ignoreFileSizeSignal();
     initConventionalMemory();
