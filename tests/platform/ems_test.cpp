@@ -10,6 +10,7 @@
 
 #include "platform/dosfs/dos_files.h"
 #include "platform/memory/ems.h"
+#include "platform/memory/internal/memory_state.h"
 #include "platform/memory/internal/test_hooks.h"
 #include "support/run_program.h"
 
@@ -62,11 +63,11 @@ TEST_F(Ems, DefaultSizeIsFourMegabytesWithAFrame) {
 }
 
 TEST_F(Ems, TheFrameCanBeMadeToFail) {
-    emsFailPageFrameForTests(true);
+    memoryState().ems.failFrame = true;
     std::uint16_t segment = 0xE000;
     EXPECT_NE(emsGetPageFrame(segment), 0);
     EXPECT_EQ(segment, 0);
-    emsFailPageFrameForTests(false);
+    memoryState().ems.failFrame = false;
     EXPECT_EQ(emsGetPageFrame(segment), 0);
     EXPECT_NE(segment, 0);
 }
@@ -147,11 +148,11 @@ TEST_F(Ems, AllPagesCanBeHeldAndGivenBack) {
 
 TEST_F(Ems, MappingsCanBeMadeToFail) {
     std::uint16_t h = allocate(2);
-    emsFailMapsForTests(1);
+    memoryState().ems.mapsBeforeFailure = 1;
     EXPECT_EQ(emsMapPage(h, 0, 0), 0);
     EXPECT_EQ(emsMapPage(h, 0, 1), 0x80);
     EXPECT_EQ(emsMapPage(h, 0, 1), 0x80);
-    emsFailMapsForTests(-1);
+    memoryState().ems.mapsBeforeFailure = -1;
     EXPECT_EQ(emsMapPage(h, 0, 1), 0);
     EXPECT_EQ(emsReleaseHandle(h), 0);
 }
@@ -199,9 +200,9 @@ TEST_F(Ems, AMoveStopsAtThePageThatCannotBeMapped) {
     std::string zeros(3 * emsPageBytes, '\0');
     ASSERT_EQ(emsMoveToPages(h, zeros.data(), std::uint32_t(zeros.size())), 0);
     std::string ones(3 * emsPageBytes, '\1');
-    emsFailMapsForTests(1);
+    memoryState().ems.mapsBeforeFailure = 1;
     EXPECT_EQ(emsMoveToPages(h, ones.data(), std::uint32_t(ones.size())), 0x80);
-    emsFailMapsForTests(-1);
+    memoryState().ems.mapsBeforeFailure = -1;
     std::string back(3 * emsPageBytes, 'x');
     ASSERT_EQ(emsMoveFromPages(h, back.data(), std::uint32_t(back.size())), 0);
     EXPECT_EQ(back, std::string(emsPageBytes, '\1') + std::string(2 * emsPageBytes, '\0'));

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/memory/internal/memory_state.h"
 #include "platform/memory/internal/test_hooks.h"
 #include "platform/memory/memory.h"
 
@@ -159,12 +160,12 @@ TEST_F(Memory, TheBlockShrinksAndGrowsBackButNotBeyond) {
     EXPECT_EQ(resizeMemoryBlock(original), DosError::none);
     EXPECT_EQ(memoryBlockParagraphs(), original);
 
-    failNextResizeForTests();
+    memoryState().block.failNextResize = true;
     EXPECT_EQ(resizeMemoryBlock(767), DosError::notEnoughMemory);
     EXPECT_EQ(memoryBlockParagraphs(), original);
     EXPECT_EQ(resizeMemoryBlock(767), DosError::none) << "only the next resize fails";
 
-    failNextGrowForTests();
+    memoryState().block.failNextGrow = true;
     EXPECT_EQ(resizeMemoryBlock(700), DosError::none) << "a shrink is not a grow";
     EXPECT_EQ(resizeMemoryBlock(original), DosError::notEnoughMemory);
     EXPECT_EQ(resizeMemoryBlock(original), DosError::none);

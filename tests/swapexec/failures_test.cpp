@@ -5,6 +5,7 @@
 
 #include <csignal>
 
+#include "platform/memory/internal/memory_state.h"
 #include "platform/memory/internal/test_hooks.h"
 #include "platform/process/exec.h"
 #include "platform/process/exit.h"
@@ -30,7 +31,7 @@ TEST_F(SwapTest, ABlockThatDoesNotShrinkRunsNothingAndKeepsTheImage) {
         ASSERT_TRUE(reserve(imageBytes, ems));
         std::uint64_t before = imageChecksum();
         std::uint16_t paragraphs = memoryBlockParagraphs();
-        failNextResizeForTests();
+        memoryState().block.failNextResize = true;
         EXPECT_EQ(runSwapped(swapChild(), "mark"), 1);
         EXPECT_FALSE(childRan(dir));
         EXPECT_EQ(imageChecksum(), before);
@@ -45,7 +46,7 @@ TEST_F(SwapTest, ABlockThatDoesNotShrinkRunsNothingAndKeepsTheImage) {
 TEST_F(SwapTest, AnEmsPageThatCannotBeMappedOnTheWayOutRunsNothing) {
     ASSERT_TRUE(reserve(imageBytes, true));
     std::uint64_t before = imageChecksum();
-    emsFailMapsForTests(3);
+    memoryState().ems.mapsBeforeFailure = 3;
     EXPECT_EQ(runSwapped(swapChild(), "mark"), 1);
     EXPECT_FALSE(childRan(dir));
     EXPECT_EQ(imageChecksum(), before);
@@ -86,7 +87,8 @@ TEST_F(SwapDeathTest, AnEmsPageThatCannotBeMappedBackEndsWith253) {
     EXPECT_EXIT(
         {
             if (!reserve(imageBytes, true)) std::_Exit(1);
-            emsFailMapsForTests(emsPagesFor(swapExec().swapBytes));   // all of the way out
+            memoryState().ems.mapsBeforeFailure =
+                emsPagesFor(swapExec().swapBytes); // all of the way out
             runSwapped(swapChild(), "mark");
             halt(0);
         },
@@ -98,7 +100,7 @@ TEST_F(SwapDeathTest, ABlockThatDoesNotGrowBackEndsWith255) {
     EXPECT_EXIT(
         {
             if (!reserve(imageBytes, false)) std::_Exit(1);
-            failNextGrowForTests();
+            memoryState().block.failNextGrow = true;
             runSwapped(swapChild(), "mark");
             halt(0);
         },

@@ -3,6 +3,7 @@
 #include "swap_fixture.h"
 
 #include "platform/ascii.h"
+#include "platform/memory/internal/memory_state.h"
 #include "platform/memory/internal/test_hooks.h"
 
 using namespace platform;
@@ -78,14 +79,14 @@ TEST_F(SwapTest, TheSwapFileIsMadeEmptyHiddenAndSystemInTheCurrentDirectory) {
 }
 
 TEST_F(SwapTest, EmsWithoutAPageFrameOrRoomFallsBackToTheFile) {
-    emsFailPageFrameForTests(true);
+    memoryState().ems.failFrame = true;
     ASSERT_TRUE(reserve(100000, true));
     EXPECT_FALSE(swapExec().emsReserved);
     EXPECT_TRUE(swapExec().fileReserved);
     EXPECT_EQ(emsFreePages(), emsFreeAtStart) << "the pages were given back";
     releaseSwapSpace();
     installSwapExec();
-    emsFailPageFrameForTests(false);
+    memoryState().ems.failFrame = false;
 
     std::uint16_t hog = 0;
     ASSERT_EQ(emsAllocatePages(std::uint16_t(emsFreePages() - 2), hog), 0);

@@ -11,6 +11,7 @@
 
 #include "platform/dosfs/dos_files.h"
 #include "platform/memory/ems.h"
+#include "platform/memory/internal/memory_state.h"
 #include "platform/memory/internal/test_hooks.h"
 #include "platform/memory/memory.h"
 #include "support/platform_start.h"
@@ -55,8 +56,8 @@ protected:
         releaseSwapSpace();
         platform::heapFree(pattern);
         platform::changeDirectory(start);
-        platform::emsFailPageFrameForTests(false);
-        platform::emsFailMapsForTests(-1);
+        platform::memoryState().ems.failFrame = false;
+        platform::memoryState().ems.mapsBeforeFailure = -1;
         EXPECT_EQ(platform::emsFreePages(), emsFreeAtStart) << "EMS pages stayed allocated";
     }
     // Reserves for an image of `bytes` (pattern included), through EMS or the file.

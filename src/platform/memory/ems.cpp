@@ -4,6 +4,7 @@
 // whole memfd is also mapped once, for the moves: a move is a plain copy, and the pages
 // of a handle are memory from their allocation to their release.
 #include "platform/memory/ems.h"
+#include "platform/memory/internal/memory_state.h"
 #include "platform/memory/internal/test_hooks.h"
 #include "platform/memory/memory.h"
 
@@ -21,11 +22,8 @@ namespace platform {
 namespace {
 
 constexpr std::uint32_t defaultKilobytes = 4096;
-constexpr std::uint32_t maximumKilobytes = 32768;   // the LIM limit of 2048 pages
-constexpr int physicalPages = 4;
-constexpr int handleCount = 255;
-constexpr std::uint16_t frameSegment = 0xE000;      // where a board's frame usually sat
-constexpr std::uint16_t unmapped = 0xFFFF;
+constexpr std::uint32_t maximumKilobytes = 32768; // the LIM limit of 2048 pages
+constexpr std::uint16_t frameSegment = 0xE000;    // where a board's frame usually sat
 
 enum : std::uint8_t {
     ok = 0x00,
@@ -41,34 +39,7 @@ enum : std::uint8_t {
     noSavedMap = 0x8E,
 };
 
-struct Mapping {
-    std::uint16_t handle = unmapped;
-    std::uint16_t logical = unmapped;
-};
-using PageMap = std::array<Mapping, physicalPages>;
-
-struct Handle {
-    bool inUse = false;
-    bool mapSaved = false;
-    std::vector<std::uint16_t> pages;   // memfd page of each logical page
-    PageMap saved;
-};
-
-struct EmsState {
-    bool ready = false;
-    bool enabled = false;
-    int fd = -1;
-    std::uint8_t* frame = nullptr;
-    std::uint8_t* pages = nullptr;   // all of the memfd, for the moves
-    std::vector<bool> pageUsed;
-    std::uint16_t freePages = 0;
-    std::array<Handle, handleCount + 1> handles;   // 0 is the system's, never handed out
-    PageMap current;
-    bool failFrame = false;
-    int mapsBeforeFailure = -1;
-};
-
-EmsState ems;
+EmsState& ems = memoryState().ems;
 
 std::uint32_t configuredKilobytes() {
     const char* text = std::getenv("PAKPOST_EMS");
@@ -281,8 +252,5 @@ std::uint8_t emsRestorePageMap(std::uint16_t handle) {
 std::uint16_t emsFreePages() { return ems.enabled ? ems.freePages : 0; }
 
 std::uint16_t emsTotalPages() { return ems.enabled ? std::uint16_t(ems.pageUsed.size()) : 0; }
-
-void emsFailPageFrameForTests(bool fail) { ems.failFrame = fail; }
-void emsFailMapsForTests(int mapsBeforeFailure) { ems.mapsBeforeFailure = mapsBeforeFailure; }
 
 } // namespace platform

@@ -2,8 +2,9 @@
 // the heap. The heap keeps all of its bookkeeping inside the block, below its top, so
 // that an image of the block up to the top of the heap holds the whole heap: swapped
 // out and back in byte for byte, the heap is as it was.
-#include "platform/memory/internal/test_hooks.h"
 #include "platform/memory/memory.h"
+#include "platform/memory/internal/memory_state.h"
+#include "platform/memory/internal/test_hooks.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -14,6 +15,20 @@
 #include <cstring>
 
 namespace platform {
+
+// The heap's own record, first in the data segment: it is part of the image.
+struct HeapState {
+    std::uint32_t origin;   // offset of the first heap byte
+    std::uint32_t top;      // offset just above the highest area in use
+    std::uint32_t end;      // offset just above the last heap byte
+    std::uint32_t freeList; // free areas below top, in address order
+};
+
+MemoryState& memoryState() {
+    static MemoryState state;
+    return state;
+}
+
 namespace {
 
 constexpr std::uint32_t defaultKilobytes = 640;
@@ -31,25 +46,7 @@ struct BlockHeader {
 };
 static_assert(sizeof(BlockHeader) == granule);
 
-// The heap's own record, first in the data segment: it is part of the image.
-struct HeapState {
-    std::uint32_t origin;    // offset of the first heap byte
-    std::uint32_t top;       // offset just above the highest area in use
-    std::uint32_t end;       // offset just above the last heap byte
-    std::uint32_t freeList;  // free areas below top, in address order
-};
-
-struct Block {
-    std::uint8_t* start = nullptr;
-    std::uint32_t bytes = 0;
-    std::uint32_t dataUsed = 0;
-    HeapState* heap = nullptr;
-    std::uint16_t paragraphs = 0;        // of the DOS memory block, as resized
-    bool failNextResize = false;
-    bool failNextGrow = false;
-};
-
-Block block;
+Block& block = memoryState().block;
 
 std::uint32_t roundUp(std::uint32_t value, std::uint32_t to) { return (value + to - 1) / to * to; }
 
@@ -254,8 +251,5 @@ DosError resizeMemoryBlock(std::uint16_t paragraphs) {
     block.paragraphs = paragraphs;
     return DosError::none;
 }
-
-void failNextResizeForTests() { block.failNextResize = true; }
-void failNextGrowForTests() { block.failNextGrow = true; }
 
 } // namespace platform
