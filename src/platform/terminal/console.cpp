@@ -4,15 +4,16 @@
 
 #include <algorithm>
 
-#include "platform/terminal/terminal.h"
+#include "platform/terminal/internal/terminal_state.h"
 #include "platform/terminal/internal/test_hooks.h"
+#include "platform/terminal/terminal.h"
 #include "platform/terminal/video.h"
 
 namespace platform {
 namespace {
 
 constexpr std::uint8_t startAttribute = 0x07;   // light grey on black
-std::uint8_t currentAttr = startAttribute;
+std::uint8_t& currentAttr = terminalRoom().textAttr;
 
 std::uint16_t blankCell() { return std::uint16_t(currentAttr << 8 | 0x20); }
 

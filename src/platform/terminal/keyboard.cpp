@@ -13,6 +13,7 @@
 #include "platform/dosfs/dos_files.h"
 #include "platform/terminal/cp437.h"
 #include "platform/terminal/internal/input_internal.h"
+#include "platform/terminal/internal/terminal_state.h"
 #include "platform/terminal/terminal.h"
 
 namespace platform {
@@ -21,15 +22,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr std::uint32_t noMoreBytes = escapeWaitMs;
 
-struct Input {
-    std::string pending; // read, not decoded yet
-    Clock::time_point lastByte;
-    bool ended = false; // standard input reached its end
-    bool fed = false;
-    std::deque<std::string> fedBursts; // each fed piece arrives at once, then a pause
-    std::deque<std::uint8_t> keys;     // the BIOS buffer: characters, or 0 and a scan code
-};
-Input input;
+KeyboardInput& input = terminalRoom().input;
 
 std::uint32_t msSinceLastByte() {
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - input.lastByte);

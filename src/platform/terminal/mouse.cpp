@@ -8,6 +8,7 @@
 
 #include "platform/terminal/internal/input_internal.h"
 #include "platform/terminal/internal/terminal_internal.h"
+#include "platform/terminal/internal/terminal_state.h"
 #include "platform/terminal/video.h"
 
 namespace platform {
@@ -16,18 +17,7 @@ namespace {
 constexpr int cellUnits = 8;
 constexpr int wheelStep = 3 * cellUnits;
 
-struct MouseDriver {
-    bool present = false;
-    bool terminalReports = false;
-    bool forTests = false;
-    std::uint16_t buttons = 0; // bit 0 left, bit 1 right, bit 2 middle
-    std::uint16_t unseen = 0;  // pressed since the last look, held or not
-    std::uint16_t presses[3] = {0, 0, 0};
-    int x = 0, y = 0; // eighths of a cell
-    bool seenReport = false;
-    int lastColumn = 0, lastRow = 0;
-};
-MouseDriver driver;
+MouseDriver& driver = terminalRoom().mouse;
 
 // The report's button (0 left, 1 middle, 2 right) as the driver numbers it.
 struct ButtonOf {

@@ -8,6 +8,7 @@
 
 #include "platform/terminal/glyphs.h"
 #include "platform/terminal/internal/terminal_internal.h"
+#include "platform/terminal/internal/terminal_state.h"
 #include "platform/terminal/screen_render.h"
 #include "platform/terminal/terminal.h"
 #include "platform/terminal/video.h"
@@ -18,17 +19,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr auto drawInterval = std::chrono::milliseconds(50); // at most 20 drawings a second
 
-struct Drawing {
-    bool active = false;
-    std::uint16_t shown[maxScreenRows * screenColumns]; // by terminal place
-    std::uint16_t drawn[maxScreenRows * screenColumns]; // video memory at the last drawing
-    TerminalPen pen;
-    TerminalView view;
-    Clock::time_point lastDrawn;
-    bool small = false; // the terminal was smaller than the screen at some drawing
-};
-Drawing drawing;
-volatile std::sig_atomic_t resized = 0;
+Drawing& drawing = terminalRoom().drawing;
+volatile std::sig_atomic_t& resized = terminalRoom().resized;
 
 TerminalView currentView() {
     TerminalView view;

@@ -12,14 +12,15 @@
 #include <string>
 
 #include "platform/terminal/internal/terminal_internal.h"
+#include "platform/terminal/internal/terminal_state.h"
 #include "platform/terminal/terminal.h"
 
 namespace platform {
 namespace {
 
-using UndoStep = void (*)();
-UndoStep undoSteps[8];
-volatile std::sig_atomic_t undoCount = 0;
+TerminalSetup& setup = terminalRoom().setup;
+UndoStep (&undoSteps)[8] = setup.undoSteps;
+volatile std::sig_atomic_t& undoCount = setup.undoCount;
 
 void pushUndo(UndoStep step) {
     undoSteps[undoCount] = step;
@@ -34,7 +35,7 @@ void undoAll() {
 }
 
 // ---- raw mode ------------------------------------------------------------------------
-termios savedModes;
+termios& savedModes = setup.savedModes;
 
 void restoreModes() { tcsetattr(STDIN_FILENO, TCSADRAIN, &savedModes); }
 
@@ -68,13 +69,8 @@ void mouseReportingOn() {
 }
 
 // ---- leaving the screen --------------------------------------------------------------
-// Two buffers, so that the handler never sees one half written.
-struct LeaveBuffer {
-    char bytes[128];
-    std::size_t length;
-};
-LeaveBuffer leaveBuffers[2];
-volatile std::sig_atomic_t leaveCurrent = 0;
+LeaveBuffer (&leaveBuffers)[2] = setup.leaveBuffers;
+volatile std::sig_atomic_t& leaveCurrent = setup.leaveCurrent;
 
 void leaveScreen() {
     const LeaveBuffer& b = leaveBuffers[leaveCurrent];
@@ -84,10 +80,10 @@ void leaveScreen() {
 // ---- signals -------------------------------------------------------------------------
 constexpr int fatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr int signalCount = sizeof fatalSignals / sizeof fatalSignals[0];
-struct sigaction savedActions[signalCount + 1];
-bool handled[signalCount + 1];
-
-void (*volatile onSignalRun)() = nullptr;
+static_assert(signalCount + 1 == handledSignals);
+struct sigaction (&savedActions)[handledSignals] = setup.savedActions;
+bool (&handled)[handledSignals] = setup.handled;
+void (*volatile& onSignalRun)() = setup.onSignalRun;
 
 void onFatalSignal(int signal) {
     undoAll();
@@ -126,9 +122,8 @@ void installSignals() {
 }
 
 // ---- the whole set-up ----------------------------------------------------------------
-enum class TerminalState { unused, active, released, finished };
-TerminalState state = TerminalState::unused;
-bool drawingOn = false;
+TerminalState& state = setup.state;
+bool& drawingOn = setup.drawingOn;
 
 void setUp() {
     installSignals();

@@ -13,6 +13,7 @@
 
 #include "platform/terminal/glyphs.h"
 #include "platform/terminal/internal/terminal_internal.h"
+#include "platform/terminal/internal/terminal_state.h"
 #include "platform/terminal/screen_text.h"
 #include "platform/terminal/terminal.h"
 #include "platform/terminal/video.h"
@@ -20,11 +21,7 @@
 namespace platform {
 namespace {
 
-struct Transcript {
-    bool on = false;
-    int printedRows = 0; // the top rows already printed, which leave without a line
-};
-Transcript transcript;
+Transcript& transcript = terminalRoom().transcript;
 
 const std::uint16_t* rowCells(int row) { return videoMemory() + row * screenColumns; }
 

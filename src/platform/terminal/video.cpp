@@ -7,17 +7,25 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/terminal/internal/terminal_state.h"
 #include "platform/terminal/terminal.h"
 
 namespace platform {
-namespace {
 
-VideoState blankState() {
+VideoState blankVideo() {
     VideoState s;
     for (std::uint16_t& cell : s.cells) cell = 0x0720;
     return s;
 }
-VideoState state = blankState();
+
+TerminalRoom& terminalRoom() {
+    static TerminalRoom room;
+    return room;
+}
+
+namespace {
+
+VideoState& state = terminalRoom().video;
 
 // A smaller terminal shows the top rows.
 int terminalRows() {
@@ -35,7 +43,7 @@ bool monochromeWanted() {
 } // namespace
 
 void initVideo() {
-    state = blankState();
+    state = blankVideo();
     state.rows = terminalRows();
     state.mode = monochromeWanted() ? 7 : 3;
     if (state.mode == 7) {
