@@ -1,5 +1,7 @@
 // Reading and sorting a directory of 10,000 files, against `ls -f` (no sorting) and `ls`
 // (sorted by name) on the same directory in the same run, and the heap bytes per entry.
+// Then refusing a directory of 100,000 files that cannot fit, against `ls -f` on it: the
+// list stops where the heap does, and what lies past that point is never looked at.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -33,6 +35,8 @@ using Clock = std::chrono::steady_clock;
 
 double lsPlainSeconds = 0;  // ls -f: the names as the directory holds them
 double lsSortedSeconds = 0; // ls: sorted by name
+constexpr int crowdCount = 100000;
+double lsCrowdSeconds = 0; // ls -f on the directory that cannot fit
 
 void makeFiles(const TempDir& dir) {
     unsigned seed = 12345;
@@ -77,10 +81,10 @@ double medianSeconds(const std::vector<std::string>& args) {
     return median(runs);
 }
 
-void readAll(SelectorPage& s) {
+void readAll(SelectorPage& s, const char* dir = "D:\\") {
     freeList(s.list);
     s.lowMemory = false;
-    s.dir = "D:\\";
+    s.dir = dir;
     s.pattern = "*.*";
     readDirectory(SelectorGeometry{}, s);
 }
@@ -137,6 +141,23 @@ void BM_ReadAndSort(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadAndSort)->DenseRange(1, 5)->Unit(benchmark::kMillisecond);
 
+// A directory too large for the heap: the refusal (no mem) and its time against ls -f.
+void BM_RefuseADirectoryThatCannotFit(benchmark::State& state) {
+    SelectorPage s;
+    std::vector<double> runs;
+    for (auto _ : state) {
+        Clock::time_point start = Clock::now();
+        readAll(s, "E:\\");
+        runs.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+        benchmark::DoNotOptimize(s.list.count);
+    }
+    state.counters["refused"] = s.lowMemory;
+    state.counters["entries_read"] = s.list.count;
+    state.counters["x_ls_f"] = median(runs) / lsCrowdSeconds;
+    freeList(s.list);
+}
+BENCHMARK(BM_RefuseADirectoryThatCannotFit)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -145,13 +166,17 @@ int main(int argc, char** argv) {
     setenv("PAKPOST_MEMORY", "1024", 0);
     TempDir dir;
     makeFiles(dir);
-    setenv("PAKPOST_DRIVES", ("D=" + dir.str()).c_str(), 1);
+    TempDir crowd;
+    for (int i = 0; i < crowdCount; ++i)
+        writeFile(crowd / ("entry-" + std::to_string(i) + ".dat"), "");
+    setenv("PAKPOST_DRIVES", ("D=" + dir.str() + ";E=" + crowd.str()).c_str(), 1);
     startPlatformForTests();
     screen::detectScreen();
     screen::initScreenStore();
     initFileSelector();
     lsPlainSeconds = medianSeconds({"ls", "-f", dir.str()});
     lsSortedSeconds = medianSeconds({"ls", dir.str()});
+    lsCrowdSeconds = medianSeconds({"ls", "-f", crowd.str()});
     std::printf("ls -f: %.3f ms, ls: %.3f ms for %d files\n", 1000 * lsPlainSeconds,
                 1000 * lsSortedSeconds, fileCount);
     benchmark::Initialize(&argc, argv);
