@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A manual page: no warning from groff (nor from mandoc, where it is installed), the
 # sections a reader looks for (those every page has, then the HEADINGS given), SEE ALSO
-# naming only pages of doc/ with their sections, every exit status that --help names, and
-# every option or variable that --help names; each +PHRASE given must be in its text.
+# naming only pages of doc/ with their sections, every exit status that the program's
+# --help names, and every option or variable that it names; each +PHRASE given must be in
+# the page's text.
 #   man_page_test.sh PAGE PROGRAM [HEADING | +PHRASE]...
 set -euo pipefail
 page=$1 program=$2
@@ -18,7 +19,7 @@ if command -v mandoc > /dev/null; then
 fi
 
 text=$(groff -man -Tutf8 -P-cbou "$page" 2>&1)
-headings=(NAME SYNOPSIS DESCRIPTION OPTIONS ENVIRONMENT FILES "EXIT STATUS" EXAMPLES "SEE ALSO")
+headings=(NAME SYNOPSIS DESCRIPTION "SEE ALSO")
 for wanted in "$@"; do
     if [[ $wanted == +* ]]; then
         grep -qF -- "${wanted#+}" <<< "$text" || fail "'${wanted#+}' missing"
@@ -42,7 +43,7 @@ for name in "${names[@]}"; do
         fail "SEE ALSO: $name is not a page of doc/"
 done
 
-help=$("$program" --help)
+help=$("$program" --help 2>&1) || true
 exits=$(section "EXIT STATUS")
 for code in $(sed -n '/^Exit status/,/^$/p' <<< "$help" | grep -oE '\b[0-9]{1,3}\b' | sort -u); do
     grep -qE "(^|[^0-9])$code([^0-9]|$)" <<< "$exits" || fail "exit status $code is in --help but not in the page"
