@@ -9,7 +9,7 @@
 # make lint   runs clang-tidy (.clang-tidy) over src/platform with build/compile_commands.json
 # make install   builds the programs alone and installs them, stripped, under PREFIX
 #                (/usr/local), below DESTDIR when one is given
-# make package   builds the Debian package build/pakpost_VERSION_ARCH.deb
+# make package   builds the programs alone and the Debian package build/pakpost_VERSION-1_ARCH.deb
 
 BUILD      := build
 ASAN_BUILD := build-asan
