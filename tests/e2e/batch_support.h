@@ -61,6 +61,9 @@ encoderParts(const fs::path& source, const std::string& size = "5000") {
     return parts;
 }
 
+// An upload file that an earlier job wrote: one whole message.
+inline const std::string earlierMessage = "SB ALL @ HOMBBS < MYCALL\r\nold\r\n\r\nline\r\n/EX\r\n";
+
 // The report line as the transcript shows it: "■ " in UTF-8.
 inline std::string report(const std::string& text) { return "\xE2\x96\xA0 " + text; }
 
