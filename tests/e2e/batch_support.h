@@ -141,6 +141,12 @@ struct BatchJob {
     }
 };
 
+// The job's folders open to every user, for a run as an unprivileged one.
+inline void openToAll(const BatchJob& job) {
+    for (const fs::path& dir : {job.root.path, job.start, job.work})
+        fs::permissions(dir, fs::perms::all, fs::perm_options::add);
+}
+
 inline const std::string configSendLine = "SB USERS @ HOMBBS < MYCALL";
 
 inline std::string header(const std::string& subject,
@@ -190,6 +196,19 @@ inline bool waitUntilExists(const fs::path& p) {
     for (int i = 0; i < 3000 && !fs::exists(p); ++i)
         usleep(10000);
     return fs::exists(p);
+}
+
+// The job started on a file of 20000 bytes, its swap on disk, with an encoder that says
+// it started and then waits until the test says "go".
+inline StartedProgram startWithWaitingEncoder(BatchJob& job, const std::string& file,
+                                              unsigned seed = 1995) {
+    job.env = {"PAKPOST_EMS=0"};
+    const fs::path root = job.root.path;
+    job.useScriptEncoder(thenBundledEncoder(
+        "touch '" + (root / "started").string() + "'\ni=0\nwhile [ ! -e '" +
+        (root / "go").string() + "' ] && [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done"));
+    writeFile(job.start / file, randomBytes(20000, seed));
+    return startProgram(job.spec({file}));
 }
 
 // The positions of the texts in the output, in the order given; fails at the first

@@ -31,11 +31,6 @@ void makeSocket(const fs::path& path) {
 }
 
 // Everyone may write the scratch directories, so that a run as nobody can work there.
-void openToAll(const BatchJob& job) {
-    for (const fs::path& dir : {job.root.path, job.start, job.work})
-        fs::permissions(dir, fs::perms::all, fs::perm_options::add);
-}
-
 struct Refusal {
     std::string parameter, line;
 };

@@ -33,8 +33,7 @@ inline std::string partHeaderLine(int number, int count, const std::string& file
                                   int fileSize = 20000, int lines = 68) {
     char line[80];
     std::snprintf(line, sizeof line, " go_7+. %03d of %03d %-12s %07d %04X %03X (7PLUS v2.2) ",
-                  number, count, fileName.c_str(), fileSize, unsigned(lines * 64),
-                  unsigned(lines));
+                  number, count, fileName.c_str(), fileSize, unsigned(lines * 64), unsigned(lines));
     return line;
 }
 
@@ -67,8 +66,8 @@ inline std::string partText(const std::string& body, int number = 1, int count =
 }
 inline std::string partCopied(const std::string& crLfBody, int number = 1, int count = 1,
                               const std::string& fileName = "FILE.ZIP") {
-    return partHeaderLine(number, count, fileName, 20000, linesOf(crLfBody)) + "\r\n" +
-           crLfBody + stopLine(number, count) + "\r\n/EX\r\n";
+    return partHeaderLine(number, count, fileName, 20000, linesOf(crLfBody)) + "\r\n" + crLfBody +
+           stopLine(number, count) + "\r\n/EX\r\n";
 }
 
 // An upload file that an earlier job wrote: one whole message.
