@@ -41,11 +41,14 @@ TEST(SourceFile, ABatchRunStopsBeforeTheEncoderOnAnythingButAReadableFile) {
     const Refusal cases[] = {
         {"missing.zip", missing}, {"somedir", missing}, {"*.zip", missing},     {"/beta", missing},
         {"fifo", special},        {"sock", special},    {"/dev/zero", special}, {"NUL", special},
+        // Its parts would be .p01 and on, which no part search finds.
+        {".hidden", "ERROR : file name begins with a dot, 7PLUS can't name its parts"},
     };
     for (const Refusal& c : cases) {
         SCOPED_TRACE(c.parameter);
         BatchJob job;
         writeFile(job.start / "data.zip", randomBytes(3000));
+        writeFile(job.start / ".hidden", randomBytes(3000));
         fs::create_directory(job.start / "somedir");
         ASSERT_EQ(mkfifo((job.start / "fifo").c_str(), 0644), 0);
         makeSocket(job.start / "sock");
