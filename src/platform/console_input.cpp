@@ -35,7 +35,7 @@ void typeCharacter(std::string& typed, std::uint8_t c) {
         if (!typed.empty()) eraseLast(typed);
         return;
     }
-    if (c < 32 || typed.size() >= longestTypedLine) return;
+    if (c < 32 || c == 127 || typed.size() >= longestTypedLine) return;
     typed += char(c);
     write(std::string_view(reinterpret_cast<const char*>(&c), 1));
 }
@@ -54,16 +54,17 @@ std::optional<std::string> readTypedLine() {
     }
 }
 
-// A line of a file or pipe: all of it counts, what fits on the row is echoed.
+// A line of a file or pipe, taken as if typed: a control character is no part of it,
+// a backspace takes back the character before it.
 std::optional<std::string> readFileLine() {
     drawScreen();
     transcriptShowPrompt();
     std::optional<std::string> line = readInputLine();
     if (!line) return std::nullopt;
-    std::string echo;
+    std::string typed;
     for (char c : *line)
-        typeCharacter(echo, std::uint8_t(c));
-    return line;
+        typeCharacter(typed, std::uint8_t(c));
+    return typed;
 }
 
 } // namespace
