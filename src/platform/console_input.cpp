@@ -29,13 +29,15 @@ void eraseLast(std::string& typed) {
     gotoXY(screenColumns, row);
 }
 
+bool isControl(std::uint8_t c) { return c < 32 || c == 127; }
+
 // The echo wraps into the next row, as a long name needs; Backspace takes back across it.
 void typeCharacter(std::string& typed, std::uint8_t c) {
     if (c == 8) {
         if (!typed.empty()) eraseLast(typed);
         return;
     }
-    if (c < 32 || c == 127 || typed.size() >= longestTypedLine) return;
+    if (isControl(c) || typed.size() >= longestTypedLine) return;
     typed += char(c);
     write(std::string_view(reinterpret_cast<const char*>(&c), 1));
 }
@@ -55,16 +57,21 @@ std::optional<std::string> readTypedLine() {
 }
 
 // A line of a file or pipe, taken as if typed: a control character is no part of it,
-// a backspace takes back the character before it.
+// a backspace takes back the character before it. All of it counts, however long;
+// what the echo holds is shown.
 std::optional<std::string> readFileLine() {
     drawScreen();
     transcriptShowPrompt();
     std::optional<std::string> line = readInputLine();
     if (!line) return std::nullopt;
-    std::string typed;
-    for (char c : *line)
-        typeCharacter(typed, std::uint8_t(c));
-    return typed;
+    std::string echo, kept;
+    for (char c : *line) {
+        const auto byte = std::uint8_t(c);
+        typeCharacter(echo, byte);
+        if (byte == 8 && !kept.empty()) kept.pop_back();
+        if (!isControl(byte)) kept += c;
+    }
+    return kept;
 }
 
 } // namespace

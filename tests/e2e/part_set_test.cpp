@@ -166,6 +166,36 @@ TEST(PartSet, AnInterruptedEncoderAbandonsTheJob) {
     }
 }
 
+// TERM or HUP while the encoder runs ends the encoder's process group, even an encoder
+// that ignores them (KILL after a grace of five seconds), and the job is abandoned.
+TEST(PartSet, TermOrHupWhileTheEncoderRunsEndsItAndAbandonsTheJob) {
+    struct Case {
+        int signal;
+        bool ignoredByEncoder;
+    };
+    for (const Case& c : {Case{SIGTERM, false}, Case{SIGHUP, false}, Case{SIGTERM, true}}) {
+        SCOPED_TRACE(std::to_string(c.signal) + (c.ignoredByEncoder ? " ignored" : ""));
+        ScriptedJob scripted(std::string(c.ignoredByEncoder ? "trap '' TERM HUP\n" : "") +
+                             "sleep 20 & wait");
+        scripted.layOutParts(4);
+        writeFile(scripted.job.start / "PAKPOST.OUT", earlierMessage);
+        StartedProgram started = scripted.job.launch({"FILE.ZIP"});
+        const pid_t encoder = scripted.waitForEncoder();
+        ASSERT_GT(encoder, 0);
+        const auto sent = std::chrono::steady_clock::now();
+        kill(started.pid, c.signal);
+        ProgramRun run = finishProgram(started);
+        const auto took = std::chrono::steady_clock::now() - sent;
+        EXPECT_EQ(run.exitCode, 254) << run.output;
+        EXPECT_LT(took, std::chrono::seconds(c.ignoredByEncoder ? 9 : 3));
+        EXPECT_TRUE(inOrder(run.output, {report("Swap Exec Status : 0"),
+                                         report("Programma afgebroken..."), "The End"}));
+        EXPECT_NE(kill(encoder, 0), 0) << "the encoder is gone";
+        EXPECT_EQ(readFile(scripted.job.start / "PAKPOST.OUT"), earlierMessage);
+        EXPECT_EQ(namesIn(scripted.job.work).size(), 4u) << "the parts stay";
+    }
+}
+
 TEST(PartSet, AnEncoderThatFailsStopsWithItsExitCode) {
     ScriptedJob scripted("exit 3");
     scripted.layOutParts(8);
