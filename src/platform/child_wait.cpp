@@ -26,7 +26,7 @@ timespec until(Clock::time_point deadline) {
 // being continued gives the terminal back to the child and continues it.
 void stopAlongside(pid_t child) {
     takeForegroundBack();
-    raise(SIGTSTP);
+    raise(SIGSTOP); // as a TSTP would, also where no shell watches the program's group
     giveForegroundTo(child);
     kill(-child, SIGCONT);
 }
