@@ -5,7 +5,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <string>
 #include <utility>
@@ -333,13 +332,12 @@ TEST_F(AssemblyStops, AFullDiskStopsWithError101AndKeepsThePart) {
     }
 }
 
-TEST_F(AssemblyStops, AnEmptyOutputNameIsARunTimeErrorStop) {
+// The path of an empty name ends in the start directory's separator: a directory.
+TEST_F(AssemblyStops, AnEmptyOutputNameIsRefusedAsADirectory) {
     settings.outputFile = "";
     writeFile(work / "file.7pl", partText("x\n"));
-    auto runTimeErrorStop = [](int status) {
-        return WIFEXITED(status) && WEXITSTATUS(status) != 0;
-    };
-    EXPECT_EXIT(assembleUploadFile(settings, encoderStart), runTimeErrorStop, "");
+    EXPECT_EXIT(assembleShowingTheScreen(), ::testing::ExitedWithCode(1),
+                ::testing::HasSubstr("ERROR : output file is a directory"));
     EXPECT_TRUE(fs::exists(work / "file.7pl"));
 }
 } // namespace
