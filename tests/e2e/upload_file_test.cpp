@@ -72,13 +72,15 @@ TEST(UploadFile, ASecondJobOnTheSameUploadFileStopsAtOnceAndChangesNothing) {
 }
 
 // Started at the same moment, the two jobs end as if one had run after the other, or
-// with the second refused: the file is whole messages of whole sets either way.
+// with the second refused: the file is whole messages of whole sets either way. Files
+// of some ninety parts each keep both jobs busy long enough to meet.
 TEST(UploadFile, TwoJobsStartedTogetherNeverMixTheirMessages) {
     for (int trial = 0; trial < 4; ++trial) {
         BatchJob first;
         const fs::path upload = first.start / "PAKPOST.OUT";
-        writeFile(first.start / "FIRST.ZIP", randomBytes(20000, 1));
+        writeFile(first.start / "FIRST.ZIP", randomBytes(400000, 1));
         SecondJob second(upload);
+        writeFile(second.job.start / "OTHER.ZIP", randomBytes(400000, 7));
         StartedProgram a = startProgram(first.spec({"FIRST.ZIP"}));
         StartedProgram b = startProgram(second.job.spec({"OTHER.ZIP"}));
         const ProgramRun runs[] = {finishProgram(a), finishProgram(b)};
