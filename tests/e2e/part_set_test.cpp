@@ -231,7 +231,8 @@ TEST(PartSet, AnUploadFileNamedAsAPartIsRefused) {
         writeFile(job.work / name, earlierMessage);
         ProgramRun run = job.run({"FILE.ZIP", "ALL", "N0BBS", "5000", (job.work / name).string()});
         EXPECT_EQ(run.exitCode, 1) << run.output;
-        EXPECT_TRUE(inOrder(run.output, {report("ERROR : output file is a part the encoder writes (")}))
+        EXPECT_TRUE(
+            inOrder(run.output, {report("ERROR : output file is a part the encoder writes (")}))
             << run.output;
         EXPECT_EQ(run.output.find("Reserving"), std::string::npos) << run.output;
         EXPECT_EQ(namesIn(job.work), std::vector<std::string>{name});
@@ -265,9 +266,8 @@ TEST(PartSet, TermDuringTheAssemblyLeavesOnlyWholeMessages) {
         char name[16];
         std::snprintf(name, sizeof name, "big.p%02x", n);
         writeFile(scripted.parts / name, bigPart(n));
-        messages.push_back(message("BIG.BIN " + std::to_string(n) + "/" +
-                                       std::to_string(bigParts) + " 4 Kb",
-                                   bigPart(n)));
+        messages.push_back(message(
+            "BIG.BIN " + std::to_string(n) + "/" + std::to_string(bigParts) + " 4 Kb", bigPart(n)));
     }
     const fs::path upload = scripted.job.start / "PAKPOST.OUT";
     StartedProgram started = scripted.job.launch({"BIG.BIN"});
@@ -296,13 +296,21 @@ TEST(PartSet, TermDuringTheAssemblyLeavesOnlyWholeMessages) {
     if (count > 0) {
         EXPECT_TRUE(written.ends_with("\r\n/EX\r\n")) << "the terminator line ends it";
     }
-    std::vector<std::string> left;
-    for (std::size_t n = count + 1; n <= std::size_t(bigParts); ++n) {
-        char name[16];
-        std::snprintf(name, sizeof name, "big.p%02zx", n);
-        left.push_back(name);
-    }
-    EXPECT_EQ(namesIn(scripted.job.work), left) << "the part whose message was cut stays";
+    // Stopped after the last whole message was written out and before its part was
+    // deleted, that part stays too: nothing is lost, and it is no part of a later run.
+    auto partsFrom = [](std::size_t first) {
+        std::vector<std::string> names;
+        for (std::size_t n = first; n <= std::size_t(bigParts); ++n) {
+            char name[16];
+            std::snprintf(name, sizeof name, "big.p%02zx", n);
+            names.push_back(name);
+        }
+        return names;
+    };
+    const std::vector<std::string> left = namesIn(scripted.job.work);
+    EXPECT_TRUE(left == partsFrom(count + 1) || (count > 0 && left == partsFrom(count)))
+        << "the part whose message was cut stays; " << left.size() << " parts left after " << count
+        << " whole messages";
 }
 
 } // namespace
