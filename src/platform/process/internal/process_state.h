@@ -27,8 +27,7 @@ struct ClockState {
 
 // The run time's interrupt vectors while a child has them.
 struct VectorState {
-    int given = 0;                    // nesting depth of giveVectorsBack
-    struct sigaction interrupt, quit; // the program's own, while given back
+    int given = 0; // nesting depth of giveVectorsBack
     sigset_t mask;
 };
 

@@ -71,7 +71,7 @@ constexpr int handledSignals = 5; // INT, TERM, HUP, QUIT and WINCH
 struct TerminalSetup {
     UndoStep undoSteps[8];
     volatile std::sig_atomic_t undoCount = 0;
-    termios savedModes;
+    termios savedModes, rawModes;
     LeaveBuffer leaveBuffers[2];
     volatile std::sig_atomic_t leaveCurrent = 0;
     struct sigaction savedActions[handledSignals];
@@ -79,6 +79,9 @@ struct TerminalSetup {
     void (*volatile onSignalRun)() = nullptr;
     TerminalState state = TerminalState::unused;
     bool drawingOn = false;
+    // Stopped from outside and continued (terminal_stop.cpp).
+    struct sigaction savedStop, savedContinue;
+    bool stopHandled = false, continueHandled = false;
 };
 
 VideoState blankVideo();
