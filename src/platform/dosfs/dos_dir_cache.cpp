@@ -57,14 +57,14 @@ std::uint32_t& bucketOf(DirListing& l, std::string_view dosName) {
 // Hashes every entry there is again, with room for as many more.
 void rehash(DirListing& l) {
     std::size_t size = 16;
-    while (size < 2 * l.names.size())
+    while (size < 2 * l.entries.size())
         size *= 2;
     l.buckets.assign(size, none);
-    l.next.assign(l.names.size(), none);
-    for (std::uint32_t i = 0; i < l.names.size(); ++i) {
-        if (l.types[i] == DirListing::gone) continue;
-        std::uint32_t& bucket = bucketOf(l, l.dosNames[i]);
-        l.next[i] = bucket;
+    for (std::uint32_t i = 0; i < l.size(); ++i) {
+        l.entries[i].next = none;
+        if (l.type(i) == DirListing::gone) continue;
+        std::uint32_t& bucket = bucketOf(l, l.dosName(i));
+        l.entries[i].next = bucket;
         bucket = i;
     }
 }
@@ -74,16 +74,25 @@ template <typename Visit>
 void forEachNamesake(const DirListing& l, std::string_view dosName, Visit visit) {
     if (l.buckets.empty()) return;
     for (std::uint32_t i = l.buckets[hashOf(dosName) & (l.buckets.size() - 1)]; i != none;
-         i = l.next[i])
-        if (l.dosNames[i] == dosName) visit(i);
+         i = l.entries[i].next)
+        if (l.dosName(i) == dosName) visit(i);
 }
 
 std::uint32_t positionOf(const DirListing& l, std::string_view name) {
     std::uint32_t found = none;
     forEachNamesake(l, dosNameOf(name), [&](std::uint32_t i) {
-        if (l.names[i] == name) found = i;
+        if (l.name(i) == name) found = i;
     });
     return found;
+}
+
+// A new entry at the end, not yet hashed.
+void append(DirListing& l, std::string_view name, std::uint8_t type) {
+    std::string dosName = dosNameOf(name);
+    l.entries.push_back({std::uint32_t(l.text.size()), std::uint16_t(name.size()),
+                         std::uint8_t(dosName.size()), type, none});
+    l.text += name;
+    l.text += dosName;
 }
 
 // The entries with the kind of each as the directory tells it.
@@ -95,17 +104,13 @@ bool readEntries(const std::string& hostDir, DirListing& l) {
     // over and over as it grows.
     struct stat st {};
     if (fstat(dirfd(dir), &st) == 0) {
-        std::size_t guess = std::min<std::size_t>(std::size_t(st.st_size) / 32, 1 << 20);
-        l.names.reserve(guess);
-        l.types.reserve(guess);
-        l.dosNames.reserve(guess);
+        std::size_t bytes = std::min<std::size_t>(std::size_t(st.st_size), 1 << 26);
+        l.text.reserve(bytes);
+        l.entries.reserve(bytes / 32);
     }
     while (const dirent* entry = readdir(dir)) {
         std::string_view name = entry->d_name;
-        if (isDotEntry(name)) continue;
-        l.names.emplace_back(name);
-        l.types.push_back(entry->d_type);
-        l.dosNames.push_back(dosNameOf(name));
+        if (!isDotEntry(name)) append(l, name, entry->d_type);
     }
     closedir(dir);
     rehash(l);
@@ -135,38 +140,34 @@ void addEntry(DirListing& l, const std::string& name, std::uint8_t type) {
     std::uint32_t at = positionOf(l, name);
     if (at != none) {
         // A file opened over an entry that was there may have been reached through a link.
-        if (l.types[at] != type) l.types[at] = DT_UNKNOWN;
+        if (l.type(at) != type) l.entries[at].type = DT_UNKNOWN;
         return;
     }
-    l.names.push_back(name);
-    l.types.push_back(type);
-    l.dosNames.push_back(dosNameOf(name));
-    l.next.push_back(none);
-    if (2 * l.names.size() > l.buckets.size()) {
+    append(l, name, type);
+    if (2 * l.entries.size() > l.buckets.size()) {
         rehash(l);
         return;
     }
-    auto position = std::uint32_t(l.names.size() - 1);
-    std::uint32_t& bucket = bucketOf(l, l.dosNames[position]);
-    l.next[position] = bucket;
+    std::uint32_t position = l.size() - 1;
+    std::uint32_t& bucket = bucketOf(l, l.dosName(position));
+    l.entries[position].next = bucket;
     bucket = position;
 }
 
 void removeEntry(DirListing& l, const std::string& name) {
     std::uint32_t at = positionOf(l, name);
     if (at == none) return;
-    for (std::uint32_t* link = &bucketOf(l, l.dosNames[at]); *link != none; link = &l.next[*link])
+    for (std::uint32_t* link = &bucketOf(l, l.dosName(at)); *link != none;
+         link = &l.entries[*link].next)
         if (*link == at) {
-            *link = l.next[at];
+            *link = l.entries[at].next;
             break;
         }
-    l.types[at] = DirListing::gone;
-    l.names[at].clear();
-    l.dosNames[at].clear();
+    l.entries[at].type = DirListing::gone;
 }
 
 bool inNameOrder(const DirListing& l, std::uint32_t a, std::uint32_t b) {
-    return l.names[a] < l.names[b];
+    return l.name(a) < l.name(b);
 }
 
 } // namespace
@@ -180,7 +181,7 @@ KeptKind keptKindOf(const DirListing* listing, std::string_view name) {
     if (!listing) return KeptKind::unknown;
     std::uint32_t at = positionOf(*listing, name);
     if (at == none) return KeptKind::absent;
-    switch (listing->types[at]) {
+    switch (listing->type(at)) {
     case DT_REG: return KeptKind::file;
     case DT_DIR: return KeptKind::directory;
     default: return KeptKind::unknown;
@@ -218,7 +219,7 @@ std::optional<ListedEntry> listedEntry(const DirListing& l, std::string_view nam
     std::uint32_t at = positionOf(l, name);
     if (at == none) return std::nullopt;
     std::uint16_t before = 0;
-    forEachNamesake(l, l.dosNames[at], [&](std::uint32_t i) { before += l.names[i] < name; });
+    forEachNamesake(l, l.dosName(at), [&](std::uint32_t i) { before += l.name(i) < name; });
     return ListedEntry{at, before};
 }
 
@@ -230,9 +231,9 @@ std::vector<ListedEntry> entriesInOrder(const DirListing& l,
     if (dosPattern && dosPattern->empty()) return {};
     const FcbName pattern = fcbPatternOf(dosPattern.value_or(""));
     std::vector<std::uint32_t> positions;
-    for (std::uint32_t i = 0; i < l.names.size(); ++i)
-        if (l.types[i] != DirListing::gone &&
-            (!dosPattern || matchesFcbPattern(pattern, l.dosNames[i])))
+    for (std::uint32_t i = 0; i < l.size(); ++i)
+        if (l.type(i) != DirListing::gone &&
+            (!dosPattern || matchesFcbPattern(pattern, l.dosName(i))))
             positions.push_back(i);
     std::sort(positions.begin(), positions.end(),
               [&l](std::uint32_t a, std::uint32_t b) { return inNameOrder(l, a, b); });
@@ -240,8 +241,8 @@ std::vector<ListedEntry> entriesInOrder(const DirListing& l,
     entries.reserve(positions.size());
     std::unordered_map<std::string_view, std::uint16_t> seen;
     for (std::uint32_t i : positions) {
-        std::uint16_t namesake = seen[l.dosNames[i]]++;
-        if (l.names[i][0] != '.') entries.push_back({i, namesake});
+        std::uint16_t namesake = seen[l.dosName(i)]++;
+        if (l.name(i)[0] != '.') entries.push_back({i, namesake});
     }
     return entries;
 }

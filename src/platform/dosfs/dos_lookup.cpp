@@ -73,7 +73,7 @@ std::optional<std::string> findHostEntry(const HostDir& dir, std::string_view na
     // order, so the first acceptable entry of a rule is its winner.
     std::optional<std::string> byDosName;
     for (std::uint32_t at : namesakePositions(*listing, dosName)) {
-        const std::string& entry = listing->names[at];
+        const std::string entry(listing->name(at));
         if (sameIgnoringCase(entry, name)) {
             if (accepts(hostDir, entry, want, listing)) return entry;
         } else if (!byDosName && accepts(hostDir, entry, want, listing)) {

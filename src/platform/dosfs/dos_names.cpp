@@ -29,12 +29,16 @@ constexpr std::array<char, 256> dosCharacters = [] {
     return table;
 }();
 
-// One field of a DOS name or pattern, at most `width` characters, added to out.
-void addDosField(std::string& out, std::string_view text, std::size_t width, bool keepWildcards) {
-    for (char ch : text.substr(0, width)) {
+// One field of a DOS name or pattern, at most `width` characters, written at out; the
+// number of characters written.
+std::size_t putDosField(char* out, std::string_view text, std::size_t width, bool keepWildcards) {
+    text = text.substr(0, width);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char ch = text[i];
         bool wildcard = ch == '*' || ch == '?';
-        out += keepWildcards && wildcard ? ch : dosCharacters[static_cast<unsigned char>(ch)];
+        out[i] = keepWildcards && wildcard ? ch : dosCharacters[static_cast<unsigned char>(ch)];
     }
+    return text.size();
 }
 
 std::string dosForm(std::string_view name, bool keepWildcards) {
@@ -43,14 +47,13 @@ std::string dosForm(std::string_view name, bool keepWildcards) {
     std::string_view stem = name.substr(0, dot);
     std::string_view ext =
         dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
-    std::string result;
-    result.reserve(nameField + 1 + extField);
-    addDosField(result, stem, nameField, keepWildcards);
+    char form[nameField + 1 + extField];
+    std::size_t length = putDosField(form, stem, nameField, keepWildcards);
     if (!ext.empty()) {
-        result += '.';
-        addDosField(result, ext, extField, keepWildcards);
+        form[length++] = '.';
+        length += putDosField(form + length, ext, extField, keepWildcards);
     }
-    return result;
+    return std::string(form, length);
 }
 
 // The 11 characters DOS compares: name and extension fields, blank-padded. In a

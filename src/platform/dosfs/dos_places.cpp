@@ -102,7 +102,7 @@ DosError rememberEntry(std::string_view dosPath, std::uint16_t namesake) {
     std::vector<std::uint32_t> at = namesakePositions(*listing, dosNameOf(split.name));
     if (namesake >= at.size()) return DosError::fileNotFound;
     std::vector<std::string> parts = dir.value.parts;
-    parts.push_back(listing->names[at[namesake]]);
+    parts.emplace_back(listing->name(at[namesake]));
     rememberPlace(dir.value.drive, parts);
     return DosError::none;
 }

@@ -33,7 +33,7 @@ void addMatches(SearchRec& rec, const DirListing& listing, bool root, std::strin
                 rec.namesakes.push_back(0);
             }
     for (const ListedEntry& e : entriesInOrder(listing, dosPattern)) {
-        rec.pending.push_back(listing.names[e.position]);
+        rec.pending.emplace_back(listing.name(e.position));
         rec.namesakes.push_back(e.namesake);
     }
 }
@@ -119,13 +119,14 @@ bool readFacts(DirectoryFacts& facts, const std::string& directory, bool root) {
     if (!listing) return false;
     facts.directory = directory;
     facts.entries.clear();
-    facts.entries.reserve(listing->names.size() + 2);
+    facts.entries.reserve(listing->size() + 2);
     if (!root)
         for (const char* dots : {".", ".."})
             facts.entries.push_back({dots, dots, 0, DT_DIR});
     for (const ListedEntry& e : entriesInOrder(*listing, std::nullopt))
-        facts.entries.push_back({listing->names[e.position], listing->dosNames[e.position],
-                                 e.namesake, listing->types[e.position]});
+        facts.entries.push_back({std::string(listing->name(e.position)),
+                                 std::string(listing->dosName(e.position)), e.namesake,
+                                 listing->type(e.position)});
     return true;
 }
 

@@ -113,13 +113,29 @@ bool matchesFcbPattern(const FcbName& pattern, std::string_view dosName);
 // name, found by a hash of the DOS name: every rule of a lookup (the host name, the name
 // ignoring case, the DOS name) finds only entries of the name's DOS name. Nothing is
 // sorted until a search asks for an order; an entry the layer deletes stays as a gap.
+// The names lie one after another in one text, each host name followed by its DOS name,
+// so that a directory of tens of thousands of entries is a few allocations.
 struct DirListing {
     static constexpr std::uint8_t gone = 0xFF; // the type of a deleted entry
-    std::vector<std::string> names;            // host names, "." and ".." left out
-    std::vector<std::uint8_t> types;           // the d_type of each (DT_UNKNOWN when not told)
-    std::vector<std::string> dosNames;         // the DOS name of each
-    std::vector<std::uint32_t> buckets;        // first position of each hash, or none
-    std::vector<std::uint32_t> next;           // the next position of the same hash
+    struct Entry {
+        std::uint32_t at = 0;         // where its host name begins in text
+        std::uint16_t nameLength = 0; // its DOS name follows the host name
+        std::uint8_t dosLength = 0;
+        std::uint8_t type = 0;  // the d_type (DT_UNKNOWN when not told), or gone
+        std::uint32_t next = 0; // the next position of the same hash
+    };
+    std::string text;
+    std::vector<Entry> entries;         // "." and ".." left out
+    std::vector<std::uint32_t> buckets; // first position of each hash, or none
+
+    std::uint32_t size() const { return std::uint32_t(entries.size()); }
+    std::string_view name(std::uint32_t i) const {
+        return {text.data() + entries[i].at, entries[i].nameLength};
+    }
+    std::string_view dosName(std::uint32_t i) const {
+        return {text.data() + entries[i].at + entries[i].nameLength, entries[i].dosLength};
+    }
+    std::uint8_t type(std::uint32_t i) const { return entries[i].type; }
 };
 // The entries of a host directory, kept and used again until an event drops it
 // (forgetKeptListings); nothing when it cannot be read (errno tells why). Good until the
