@@ -27,13 +27,15 @@ struct VisitResult {
     std::vector<Outcome> outcomes; // one per message the BBS answered or that stopped us
     std::string failure;           // a connection or login failure
     std::string note;              // something after the last message that changes nothing
+    bool stoppedByWatcher = false; // the watcher wanted no more sent
 };
 
 // Called with the number of the message being sent (from 1) and the upload's bytes
-// sent so far; and once per message when its outcome is known.
+// sent so far; and once per message when its outcome is known, before anything more is
+// sent. When `outcome` gives false no further message is sent.
 struct VisitWatcher {
     std::function<void(std::size_t message, std::size_t bytesSent)> progress;
-    std::function<void(std::size_t message, const Outcome&)> outcome;
+    std::function<bool(std::size_t message, const Outcome&)> outcome;
 };
 
 VisitResult visitBbs(const Visit& visit, const std::vector<Message>& messages,
