@@ -46,13 +46,18 @@ struct Sender {
     TempDir dir;
     std::string password = "secret";
 
+    // The upload file of the run is PAKPOST.OUT in the scratch folder, written afresh.
     ProgramRun run(std::vector<std::string> args, const std::string& upload) const {
         writeFile(dir.path / "PAKPOST.OUT", upload);
+        return runOn(std::move(args), "PAKPOST.OUT");
+    }
+    // Sends the file at `path` as it is.
+    ProgramRun runOn(std::vector<std::string> args, const std::string& path) const {
         ProgramSpec spec;
         spec.program = buildPath("pakpost-send");
         spec.args = {"--timeout", "20"};
         spec.args.insert(spec.args.end(), args.begin(), args.end());
-        spec.args.push_back("PAKPOST.OUT");
+        spec.args.push_back(path);
         spec.directory = dir.str();
         // The record of what was sent stays in the scratch folder (its usual place below
         // XDG_STATE_HOME).
@@ -62,6 +67,11 @@ struct Sender {
     }
     ProgramRun to(const Bbs& bbs, const std::string& upload) const {
         return run({"--port", std::to_string(bbs.port), "127.0.0.1"}, upload);
+    }
+    // The record of what each BBS acknowledged, in its usual place below XDG_STATE_HOME.
+    std::string record() const {
+        const fs::path path = dir.path / "pakpost" / "acknowledged";
+        return fs::exists(path) ? readFile(path) : "";
     }
 };
 
