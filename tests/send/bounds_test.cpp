@@ -53,10 +53,26 @@ bool readLine(int fd, std::string& line) {
 }
 
 // Sends `chunk` again and again, a pause between, until the sender is gone or 30 s pass.
+// Without a pause, eight writers send large chunks at once into a deep queue, faster than
+// the sender reads,
+// so that it never finds the connection empty.
 void keepSaying(int fd, const std::string& chunk, int pauseMs) {
+    std::string bytes = chunk;
+    while (pauseMs == 0 && bytes.size() < (1u << 20))
+        bytes += chunk;
+    const int queue = 16 << 20;
+    if (pauseMs == 0) setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &queue, sizeof queue);
     const auto end = Clock::now() + std::chrono::seconds(30);
-    while (Clock::now() < end && say(fd, chunk))
-        std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+    auto write = [&] {
+        while (Clock::now() < end && say(fd, bytes))
+            if (pauseMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+    };
+    std::vector<std::thread> more;
+    for (int i = 0; pauseMs == 0 && i < 7; ++i)
+        more.emplace_back(write);
+    write();
+    for (std::thread& t : more)
+        t.join();
 }
 
 const std::string prompt = "(1) FAKE BBS (H for help) >\r\n";

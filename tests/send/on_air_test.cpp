@@ -69,7 +69,7 @@ TEST(OnTheAir, CodeLinesThatWouldEndTheMessageAreStoredWholeAndDecodeToTheFile) 
     EXPECT_TRUE(sevenplus::decodeParts(bodies(upload), source.size()) == source);
 
     Bbs bbs;
-    ASSERT_FALSE(HasFailure());
+    ASSERT_GT(bbs.pid, 0);
     const ProgramRun run = Sender().to(bbs, upload);
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("All 3 messages stored."), std::string::npos) << run.output;
