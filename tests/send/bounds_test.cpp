@@ -54,8 +54,7 @@ bool readLine(int fd, std::string& line) {
 
 // Sends `chunk` again and again, a pause between, until the sender is gone or 30 s pass.
 // Without a pause, eight writers send large chunks at once into a deep queue, faster than
-// the sender reads,
-// so that it never finds the connection empty.
+// the sender reads, so that it never finds the connection empty.
 void keepSaying(int fd, const std::string& chunk, int pauseMs) {
     std::string bytes = chunk;
     while (pauseMs == 0 && bytes.size() < (1u << 20))
