@@ -104,14 +104,16 @@ Chosen notYetStored(const std::vector<Message>& messages, const Record& record, 
 int visit(const Options& options, const std::vector<Message>& all, const Chosen& chosen,
           const std::string& call, const std::string& password, Record& record) {
     Screen screen;
-    screen.count = chosen.messages.size();
+    screen.count = all.size();
     for (const Message& m : chosen.messages)
         screen.total += messageBytes(m);
 
     Visit visit{options.host, options.port, options.timeoutSeconds, call, password};
     VisitWatcher watcher;
     std::string recordError;
-    watcher.progress = [&](std::size_t n, std::size_t bytes) { screen.progress(n, bytes); };
+    watcher.progress = [&](std::size_t n, std::size_t bytes) {
+        screen.progress(chosen.numbers[n - 1], bytes);
+    };
     // Each acknowledgement is in the record before the next message goes out.
     watcher.outcome = [&](std::size_t n, const Outcome& o) {
         const std::size_t number = chosen.numbers[n - 1];

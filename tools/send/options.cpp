@@ -24,7 +24,6 @@ const char* const usageText =
     "  --help               this text\n"
     "  --version            the version\n"
     "\n"
-    "\n"
     "A message whose Bid: or Mid: answer came is written to the record at once, one line\n"
     "of HOST PORT CALL SHA256 NUMBER BID|MID ID TIME (the SHA-256 of the message's whole\n"
     "text); a later send to the same host, port and call leaves out every message the\n"
