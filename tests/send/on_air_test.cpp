@@ -1,6 +1,7 @@
 // PAKPOST jobs through pakpost-send into a real FBB: code lines that would end or cancel a
 // message go on the air as text and still decode to the file; and each message is stored
-// once, however often the upload file is sent and whatever jobs are added to it.
+// once, however often the upload file is sent, whatever jobs are added to it and however
+// often a file holds it.
 #include <gtest/gtest.h>
 
 #include "e2e/batch_support.h"
@@ -103,11 +104,10 @@ TEST(OnTheAir, EachMessageIsStoredOnceHoweverOftenTheFileIsSent) {
     ASSERT_EQ(both.substr(0, first.size()), first);
     run = sender.to(bbs, both);
     EXPECT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_TRUE(batch::inOrder(
-        run.output, {"3 messages already stored at 127.0.0.1, 2 to send",
-                     "4/5 MORE.ZIP 1/2 0 Kb: stored, BID 104_N0BBS",
-                     "5/5 MORE.ZIP 2/2 0 Kb: stored, BID 105_N0BBS",
-                     "2 messages stored; with those stored before, all 5 are at the BBS."}))
+    EXPECT_TRUE(batch::inOrder(run.output, {"3 messages already stored at 127.0.0.1, 2 to send",
+                                            "4/5 MORE.ZIP 1/2 0 Kb: stored, BID 104_N0BBS",
+                                            "5/5 MORE.ZIP 2/2 0 Kb: stored, BID 105_N0BBS",
+                                            "2 messages stored; the BBS has the other 3 as well."}))
         << run.output;
     EXPECT_EQ(storedBodies(bbs, 104, 2),
               (std::vector<std::string>{bodies(both)[3], bodies(both)[4]}));
@@ -124,6 +124,16 @@ TEST(OnTheAir, EachMessageIsStoredOnceHoweverOftenTheFileIsSent) {
     EXPECT_NE(run.output.find("1/1 MORE.ZIP 2/2 0 Kb: stored, BID 106_N0BBS"), std::string::npos)
         << run.output;
     EXPECT_EQ(bbs.stored(106), bodies(last)[0]);
+
+    // A message that repeats an earlier one of the same file goes once.
+    const std::string again = message("SB USERS @ N0BBS < N0CALL", "again", "x\r\n");
+    run = sender.to(bbs, again + again);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(batch::inOrder(run.output, {"Note: message 2 repeats message 1 and is left out.",
+                                            "1/2 again: stored, BID 107_N0BBS",
+                                            "1 message stored; the BBS has the other 1 as well."}))
+        << run.output;
+    EXPECT_FALSE(bbs.hasMessage(108));
 }
 
 } // namespace

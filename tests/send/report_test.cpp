@@ -37,8 +37,7 @@ TEST(Report, TheSummaryNamesTheStopAndWhatWasStoredBeforeIt) {
 TEST(Report, TheSummaryOfAPartialSendNamesTheMessagesByTheirNumberInTheFile) {
     const Outcome a{"A", true, "BID 1_X"}, c{"C", false, "*** Error : y"};
     EXPECT_EQ(summaryLines({a}, {23}, 23),
-              std::vector<std::string>{
-                  "1 message stored; with those stored before, all 23 are at the BBS."});
+              std::vector<std::string>{"1 message stored; the BBS has the other 22 as well."});
     EXPECT_EQ(summaryLines({a, c}, {4, 7, 9}, 9),
               (std::vector<std::string>{"Stopped at message 7 of 9 (C): *** Error : y",
                                         "Stored: 4.", "Not sent: 9."}));

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 
 #include "options.h"
@@ -86,18 +87,30 @@ struct Screen {
 };
 
 // The messages the record does not have, or with --resend all, by their number in the file.
+// A message that repeats an earlier one of the file word for word goes once, too.
 struct Chosen {
     std::vector<Message> messages;
     std::vector<std::size_t> numbers;
+    std::size_t stored = 0;           // left out: the record has them
+    std::vector<std::string> repeats; // left out: "message 7 repeats message 2"
 };
 
 Chosen notYetStored(const std::vector<Message>& messages, const Record& record, bool resend) {
     Chosen chosen;
-    for (std::size_t i = 0; i < messages.size(); ++i)
-        if (resend || record.stored.count(messageHash(messages[i])) == 0) {
+    std::map<std::string, std::size_t> first; // by hash, the first number with it
+    for (std::size_t i = 0; i < messages.size(); ++i) {
+        const std::string hash = messageHash(messages[i]);
+        if (!resend && record.stored.count(hash) != 0) {
+            ++chosen.stored;
+        } else if (!resend && first.count(hash) != 0) {
+            chosen.repeats.push_back("message " + std::to_string(i + 1) + " repeats message " +
+                                     std::to_string(first[hash]) + " and is left out");
+        } else {
+            first.emplace(hash, i + 1);
             chosen.messages.push_back(messages[i]);
             chosen.numbers.push_back(i + 1);
         }
+    }
     return chosen;
 }
 
@@ -153,11 +166,13 @@ int send(const Options& options, const std::vector<Message>& messages, const std
     }
     const Chosen chosen = notYetStored(messages, record, options.resend);
     int status = allStored;
-    if (chosen.messages.size() < messages.size())
+    if (chosen.stored > 0)
         std::printf("%s already stored at %s, %zu to send%s\n",
-                    counted(messages.size() - chosen.messages.size(), "message").c_str(),
-                    options.host.c_str(), chosen.messages.size(),
+                    counted(chosen.stored, "message").c_str(), options.host.c_str(),
+                    chosen.messages.size(),
                     chosen.messages.empty() ? " (--resend sends them again)" : "");
+    for (const std::string& repeat : chosen.repeats)
+        std::printf("Note: %s.\n", repeat.c_str());
     if (!chosen.messages.empty())
         status = visit(options, messages, chosen, call, password.text, record);
     closeRecord(record);

@@ -57,8 +57,8 @@ std::vector<std::string> summaryLines(const std::vector<Outcome>& outcomes,
     if (stored == numbers.size()) {
         lines.push_back(stored == count ? "All " + counted(count, "message") + " stored."
                                         : counted(stored, "message") +
-                                              " stored; with those stored before, all " +
-                                              std::to_string(count) + " are at the BBS.");
+                                              " stored; the BBS has the other " +
+                                              std::to_string(count - stored) + " as well.");
         if (!lost.empty()) lines.push_back("Then the connection was lost: " + lost + ".");
         return lines;
     }
