@@ -21,8 +21,8 @@ const char* const usageText =
     "                       PAKPOST_SEND_RECORD, else $XDG_STATE_HOME/pakpost/acknowledged,\n"
     "                       else ~/.local/state/pakpost/acknowledged)\n"
     "  --resend             send also the messages the record says the BBS has stored\n"
-    "  --help               this text\n"
-    "  --version            the version\n"
+    "  -h, --help           this text\n"
+    "  -V, --version        the name and version\n"
     "\n"
     "A message whose Bid: or Mid: answer came is written to the record at once, one line\n"
     "of HOST PORT CALL SHA256 NUMBER BID|MID ID TIME (the SHA-256 of the message's whole\n"
@@ -31,9 +31,11 @@ const char* const usageText =
     "a damaged one stops the send before anything goes out.\n"
     "\n"
     "Exit status: 0 every message stored, 1 the BBS refused a message, 2 a bad upload\n"
-    "file, command line or record, 3 no connection, no login or a connection lost.\n";
+    "file, command line or record, 3 no connection, no login or a connection lost.\n"
+    "\n"
+    "More in the manual page: man pakpost-send\n";
 
-const char* const versionText = "pakpost-send 2.35\n";
+const char* const versionText = "pakpost-send (PAKPOST) 2.35\n";
 
 namespace {
 
@@ -72,9 +74,9 @@ bool optionValue(std::string_view name, std::string_view arg, int argc, const ch
 bool readOption(std::string_view arg, int argc, const char* const* argv, int& i, OptionsResult& r) {
     Options& o = r.options;
     std::string value;
-    if (arg == "--help")
+    if (arg == "--help" || arg == "-h")
         o.help = true;
-    else if (arg == "--version")
+    else if (arg == "--version" || arg == "-V")
         o.version = true;
     else if (arg == "--dry-run")
         o.dryRun = true;
