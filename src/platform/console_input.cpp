@@ -29,13 +29,15 @@ void eraseLast(std::string& typed) {
     gotoXY(screenColumns, row);
 }
 
+bool isControl(std::uint8_t c) { return c < 32 || c == 127; }
+
 // The echo wraps into the next row, as a long name needs; Backspace takes back across it.
 void typeCharacter(std::string& typed, std::uint8_t c) {
     if (c == 8) {
         if (!typed.empty()) eraseLast(typed);
         return;
     }
-    if (c < 32 || typed.size() >= longestTypedLine) return;
+    if (isControl(c) || typed.size() >= longestTypedLine) return;
     typed += char(c);
     write(std::string_view(reinterpret_cast<const char*>(&c), 1));
 }
@@ -54,16 +56,22 @@ std::optional<std::string> readTypedLine() {
     }
 }
 
-// A line of a file or pipe: all of it counts, what fits on the row is echoed.
+// A line of a file or pipe, taken as if typed: a control character is no part of it,
+// a backspace takes back the character before it. All of it counts, however long;
+// what the echo holds is shown.
 std::optional<std::string> readFileLine() {
     drawScreen();
     transcriptShowPrompt();
     std::optional<std::string> line = readInputLine();
     if (!line) return std::nullopt;
-    std::string echo;
-    for (char c : *line)
-        typeCharacter(echo, std::uint8_t(c));
-    return line;
+    std::string echo, kept;
+    for (char c : *line) {
+        const auto byte = std::uint8_t(c);
+        typeCharacter(echo, byte);
+        if (byte == 8 && !kept.empty()) kept.pop_back();
+        if (!isControl(byte)) kept += c;
+    }
+    return kept;
 }
 
 } // namespace

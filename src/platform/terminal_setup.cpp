@@ -34,7 +34,7 @@ void undoAll() {
 }
 
 // ---- raw mode ------------------------------------------------------------------------
-termios savedModes;
+termios savedModes, rawModes;
 
 void restoreModes() { tcsetattr(STDIN_FILENO, TCSADRAIN, &savedModes); }
 
@@ -48,6 +48,7 @@ void enterRawMode() {
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
     raw.c_cc[VSUSP] = _POSIX_VDISABLE;
+    rawModes = raw;
     if (tcsetattr(STDIN_FILENO, TCSADRAIN, &raw) == 0) pushUndo(restoreModes);
 }
 
@@ -62,8 +63,10 @@ bool mouseWanted() {
     return !(setting && std::strcmp(setting, "0") == 0);
 }
 
+constexpr const char* mouseOnSequence = "\x1b[?1000h\x1b[?1003h\x1b[?1006h";
+
 void mouseReportingOn() {
-    writeToTerminal("\x1b[?1000h\x1b[?1003h\x1b[?1006h");
+    writeToTerminal(mouseOnSequence);
     pushUndo(mouseReportingOff);
 }
 
@@ -101,6 +104,7 @@ void onResize(int) { noteTerminalResized(); }
 void restoreSignals() {
     for (int i = 0; i <= signalCount; ++i)
         if (handled[i]) sigaction(i < signalCount ? fatalSignals[i] : SIGWINCH, &savedActions[i], nullptr);
+    restoreStopSignals();
 }
 
 // A signal that the program was started with ignored stays ignored.
@@ -118,6 +122,7 @@ void installSignals() {
     resize.sa_handler = onResize;
     resize.sa_flags = SA_RESTART;
     handled[signalCount] = sigaction(SIGWINCH, &resize, &savedActions[signalCount]) == 0;
+    installStopSignals();
     pushUndo(restoreSignals);
 }
 
@@ -156,6 +161,20 @@ void giveBack(bool belowOutput) {
 }
 
 } // namespace
+
+// Every step of the set-up but the signal handlers, undone and then done again.
+void suspendTerminalSteps() {
+    for (int i = undoCount - 1; i >= 0; --i)
+        if (undoSteps[i] != restoreSignals) undoSteps[i]();
+}
+
+void resumeTerminalSteps() {
+    for (int i = 0; i < undoCount; ++i) {
+        if (undoSteps[i] == restoreModes) tcsetattr(STDIN_FILENO, TCSADRAIN, &rawModes);
+        if (undoSteps[i] == mouseReportingOff) writeToTerminal(mouseOnSequence);
+        if (undoSteps[i] == leaveScreen) noteTerminalResized();
+    }
+}
 
 void setLeaveSequence(const std::string& bytes) {
     int next = 1 - leaveCurrent;

@@ -30,14 +30,6 @@ void makeSocket(const fs::path& path) {
     close(sock);
 }
 
-// Everyone may write the scratch directories, so that a run as nobody can work there, and
-// the configuration names an encoder directory that nobody may enter.
-void openToAll(BatchJob& job) {
-    for (const fs::path& dir : {job.root.path, job.start, job.work})
-        fs::permissions(dir, fs::perms::all, fs::perm_options::add);
-    job.configure(Config{.encoderDir = reachableBuildDir()});
-}
-
 struct Refusal {
     std::string parameter, line;
 };
@@ -50,11 +42,14 @@ TEST(SourceFile, ABatchRunStopsBeforeTheEncoderOnAnythingButAReadableFile) {
         {"missing.zip", missing}, {"somedir", missing},   {"*.zip", missing}, {"/beta", missing},
         {"~/data.zip", missing},  {"-x", missing},        {"/help", missing}, {"fifo", special},
         {"sock", special},        {"/dev/zero", special}, {"NUL", special},
+        // Its parts would be .p01 and on, which no part search finds.
+        {".hidden", "ERROR : file name begins with a dot, 7PLUS can't name its parts"},
     };
     for (const Refusal& c : cases) {
         SCOPED_TRACE(c.parameter);
         BatchJob job;
         writeFile(job.start / "data.zip", randomBytes(3000));
+        writeFile(job.start / ".hidden", randomBytes(3000));
         fs::create_directory(job.start / "somedir");
         ASSERT_EQ(mkfifo((job.start / "fifo").c_str(), 0644), 0);
         makeSocket(job.start / "sock");

@@ -31,6 +31,14 @@ void finishTranscript();   // the rows that hold text, once at the end
 // printed and the prompt on the cursor's row, so that the question is seen.
 void transcriptShowPrompt();
 
+// Stopped from outside (terminal_stop.cpp): the handlers of TSTP and CONT, installed
+// and restored with the others; and the set-up steps undone without being forgotten,
+// then done again with a whole new drawing. Safe in a signal handler.
+void installStopSignals();
+void restoreStopSignals();
+void suspendTerminalSteps();
+void resumeTerminalSteps();
+
 // The mouse driver is there when mouse reporting is on.
 void setMousePresent(bool present);
 
