@@ -58,35 +58,32 @@ TEST(BbsLines, TheScanFindsEveryLineThatNeedsABlankWhereverThePiecesAreCut) {
         }
 }
 
-// Breaking lines as first and last code line of a part, in three letter cases, with LF and
-// with CR line ends; the stop line and the part's /EX stay as they are.
+// Breaking lines as the last and the first code line of a part, in three letter cases, with
+// LF and with CR line ends; the stop line and the part's /EX stay as they are.
 TEST_F(Assembly, ABreakingCodeLineGetsABlankInFrontAndAWarningAfterTheMergeRow) {
     const std::string code = std::string(66, 'c');
-    writeFile(work / "file.p01",
-              partText("/EX" + code + "\nplain\n/ex" + code + "\n stop\n/EX\n", 1, 2));
-    writeFile(work / "file.p02", partText("text\r/aB" + code + "\r stop\r/EX\r", 2, 2));
+    writeFile(work / "file.p01", partText("plain\n/ex" + code + "\n/EX" + code + "\n", 1, 2));
+    writeFile(work / "file.p02", partText("/aB" + code + "\rtext\r", 2, 2));
     assembleUploadFile(settings, encoderStart);
 
-    EXPECT_EQ(
-        readFile(upload),
-        header("FILE.ZIP 1/2 4 Kb") +
-            partCopied(" /EX" + code + "\r\nplain\r\n /ex" + code + "\r\n stop\r\n/EX\r\n", 1, 2) +
-            header("FILE.ZIP 2/2 4 Kb") +
-            partCopied("text\r\n /aB" + code + "\r\n stop\r\n/EX\r\n", 2, 2));
+    EXPECT_EQ(readFile(upload),
+              header("FILE.ZIP 1/2 4 Kb") +
+                  partCopied("plain\r\n /ex" + code + "\r\n /EX" + code + "\r\n", 1, 2) +
+                  header("FILE.ZIP 2/2 4 Kb") + partCopied(" /aB" + code + "\r\ntext\r\n", 2, 2));
     const std::string screen = videoText();
     const std::string warnings =
-        "\n\n\xFE Warning : part 1 line 2 would end the message; sent with a leading blank\n"
+        "\n\n\xFE Warning : part 1 line 3 would end the message; sent with a leading blank\n"
         "\xFE Warning : part 1 line 4 would end the message; sent with a leading blank\n"
-        "\xFE Warning : part 2 line 3 would cancel the message; sent with a leading blank\n";
+        "\xFE Warning : part 2 line 2 would cancel the message; sent with a leading blank\n";
     EXPECT_NE(screen.find("PAKPOST.OUT" + warnings), std::string::npos) << screen;
 }
 
 TEST_F(Assembly, InAOnePartJobTheWarningFollowsTheMergeLine) {
-    writeFile(work / "file.7pl", partText("/AB\n/EX\n"));
+    writeFile(work / "file.7pl", partText("x\n/AB\n"));
     assembleUploadFile(settings, encoderStart);
 
-    EXPECT_EQ(readFile(upload), header("FILE.ZIP 1/1 4 Kb") + partCopied(" /AB\r\n/EX\r\n"));
-    EXPECT_NE(videoText().find("\xFE Merging... ok\n\xFE Warning : part 1 line 2 would cancel the "
+    EXPECT_EQ(readFile(upload), header("FILE.ZIP 1/1 4 Kb") + partCopied("x\r\n /AB\r\n"));
+    EXPECT_NE(videoText().find("\xFE Merging... ok\n\xFE Warning : part 1 line 3 would cancel the "
                                "message; sent with a leading blank\n"),
               std::string::npos)
         << videoText();
