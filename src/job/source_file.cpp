@@ -35,6 +35,7 @@ std::string checkedSourceFile(std::string_view name) {
     // The encoder names the parts of ".hidden" ".p01" and on: names the part search,
     // which looks for BASE.P??, can never find.
     if (partBaseName(full).empty())
-        raiseError("\xFE ERROR : file name begins with a dot, 7PLUS can't name its parts");
+        raiseError("\xFE ERROR : file name begins with a dot, 7PLUS can't name its parts [" +
+                   std::string(name) + "]");
     return full;
 }
