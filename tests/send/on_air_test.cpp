@@ -54,13 +54,16 @@ std::vector<std::string> storedBodies(const Bbs& bbs, int first, int count) {
     return result;
 }
 
+// The file's name begins with "ex", so the name line of part 1 ("/EXAMPLE.ZIP/") would end
+// the message too; with a blank in front of it a decoder takes the name from the header.
 TEST(OnTheAir, CodeLinesThatWouldEndTheMessageAreStoredWholeAndDecodeToTheFile) {
     const std::string source = handMadeSource();
     Job job;
-    const ProgramRun made = job.run("FILE.ZIP", source);
-    const char* warnings[] = {"part 1 line 3 would end",     "part 1 line 8 would end",
-                              "part 1 line 14 would cancel", "part 2 line 2 would cancel",
-                              "part 2 line 13 would end",    "part 3 line 8 would cancel"};
+    const ProgramRun made = job.run("EXAMPLE.ZIP", source);
+    const char* warnings[] = {"part 1 line 2 would end",    "part 1 line 3 would end",
+                              "part 1 line 8 would end",    "part 1 line 14 would cancel",
+                              "part 2 line 2 would cancel", "part 2 line 13 would end",
+                              "part 3 line 8 would cancel"};
     std::vector<std::string> expected;
     for (const char* w : warnings)
         expected.push_back(batch::report(std::string("Warning : ") + w +
@@ -77,7 +80,7 @@ TEST(OnTheAir, CodeLinesThatWouldEndTheMessageAreStoredWholeAndDecodeToTheFile) 
     const std::vector<std::string> stored = storedBodies(bbs, 101, 3);
     EXPECT_EQ(stored, bodies(upload));
     EXPECT_FALSE(bbs.hasMessage(104));
-    EXPECT_NE(stored[0].find("\r\n /EX"), std::string::npos) << "the blank is kept";
+    EXPECT_NE(stored[0].find("\r\n /EXAMPLE.ZIP/"), std::string::npos) << "the blank is kept";
     EXPECT_TRUE(sevenplus::decodeParts(stored, source.size()) == source);
 }
 
