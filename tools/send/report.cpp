@@ -52,13 +52,13 @@ std::vector<std::string> summaryLines(const std::vector<Outcome>& outcomes,
     std::size_t stored = 0;
     while (stored < outcomes.size() && outcomes[stored].stored)
         ++stored;
-    const std::string lost = failure.empty() ? "" : std::string(failure);
+    const std::string lost(failure);
     std::vector<std::string> lines;
     if (stored == numbers.size()) {
-        lines.push_back(stored == count ? "All " + counted(count, "message") + " stored."
-                                        : counted(stored, "message") +
-                                              " stored; the BBS has the other " +
-                                              std::to_string(count - stored) + " as well.");
+        lines.push_back(stored == count
+                            ? "All " + counted(count, "message") + " stored."
+                            : counted(stored, "message") + " stored; the BBS has the other " +
+                                  std::to_string(count - stored) + " as well.");
         if (!lost.empty()) lines.push_back("Then the connection was lost: " + lost + ".");
         return lines;
     }

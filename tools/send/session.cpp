@@ -138,7 +138,6 @@ VisitResult visitBbs(const Visit& visit, const std::vector<Message>& messages,
         if (!stored && outcome.words.empty()) outcome.words = run.result.failure;
         run.result.outcomes.push_back(outcome);
         const bool goOn = !watcher.outcome || watcher.outcome(i + 1, outcome);
-        if (!goOn) run.result.stoppedByWatcher = true;
         if (!stored) {
             if (run.result.status == allStored)
                 run.result.status = messageRefused;

@@ -27,7 +27,6 @@ struct VisitResult {
     std::vector<Outcome> outcomes; // one per message the BBS answered or that stopped us
     std::string failure;           // a connection or login failure
     std::string note;              // something after the last message that changes nothing
-    bool stoppedByWatcher = false; // the watcher wanted no more sent
 };
 
 // Called with the number of the message being sent (from 1) and the upload's bytes
