@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/console.h"
 #include "platform/internal/terminal.h"
 #include "platform/internal/terminal_internal.h"
 
@@ -176,6 +177,8 @@ bool termCanDraw() {
 
 bool inputIsTerminal() { return isatty(STDIN_FILENO) == 1 && termCanDraw(); }
 bool outputIsTerminal() { return isatty(STDOUT_FILENO) == 1 && termCanDraw(); }
+
+bool screenIsShown() { return isatty(STDIN_FILENO) != 1 || outputIsTerminal(); }
 
 TerminalSize terminalSize() {
     winsize ws{};
