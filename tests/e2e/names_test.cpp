@@ -135,6 +135,25 @@ TEST_F(Names, ATooDeepStartDirectoryAsksForTheNameAgain) {
     EXPECT_TRUE(holdsPartsOf(readFile(dir / "PAKPOST.OUT"), dir / "deep.zip"));
 }
 
+// Downloads and downloads2 are both DOWNLOAD. Started in the empty downloads2, the DOS
+// path of the notes in Downloads still finds them: the start directory is taken for
+// DOWNLOAD only where the rest of the path goes on from it.
+TEST_F(Names, ADosPathThroughANamesakeOfTheStartDirectoryFindsItsFile) {
+    Scene scene;
+    fs::path x = scene.root / "x";
+    writeFile(x / "Downloads" / "notes.txt", randomBytes(12000, 5));
+    fs::create_directories(x / "downloads2");
+    TmuxTerminal t((x / "downloads2").string(), scene.command(), scene.status);
+    ASSERT_TRUE(t.waitFor("File name [")) << t.screen();
+    t.type(dosPath(x) + "\\DOWNLOAD\\NOTES.TXT");
+    t.keys("Enter");
+    ASSERT_TRUE(t.waitFor("[OK]")) << t.screen();
+    answerTheRest(t, 6);
+    EXPECT_EQ(t.waitForExit(), 0) << t.screen();
+    EXPECT_TRUE(holdsPartsOf(readFile(x / "downloads2" / "PAKPOST.OUT"),
+                             x / "Downloads" / "notes.txt"));
+}
+
 // What a prompt writes back over the echo is the value used, and nothing of the echo
 // stays beside it: blanks and control characters left out of calls, the one letter of
 // the message type.
