@@ -135,7 +135,9 @@ void pumpInput(int waitMs) {
     }
 }
 
-bool inputTakesKeys() { return input.fed || inputIsTerminal(); }
+bool keysFromTerminal() { return !input.fed && isatty(STDIN_FILENO) == 1; }
+
+bool inputTakesKeys() { return input.fed || keysFromTerminal(); }
 
 bool inputEnded() { return input.keys.empty() && sourceDry(); }
 

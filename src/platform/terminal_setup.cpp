@@ -129,7 +129,9 @@ bool drawingOn = false;
 
 void setUp() {
     installSignals();
-    if (inputIsTerminal()) enterRawMode();
+    // Keys are read one at a time from any terminal, one that cannot draw too: the
+    // layer echoes them itself, and cursor keys never show as ^[[B.
+    if (isatty(STDIN_FILENO) == 1) enterRawMode();
     drawingOn = outputIsTerminal();
     if (drawingOn) {
         pushUndo(leaveScreen);

@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "batch_support.h"
 #include "platform/pty_session.h"
 #include "terminal_scene.h"
 
@@ -67,6 +68,74 @@ TEST(TerminalThatCannotDraw, ShowsTheQuestionsInTmux) {
     std::string written = readFile(raw);
     EXPECT_NE(written.find("File name ["), std::string::npos) << written;
     EXPECT_EQ(written.find('\x1b'), std::string::npos) << written;
+}
+
+// On a terminal that cannot draw, the file prompt opens no menu it cannot show: it says
+// so and asks again. Cursor keys do not show. Every question, explanation and error is
+// printed before the answer it waits for, and "[OK]" and the values written back follow.
+TEST(TerminalThatCannotDraw, EveryQuestionAndErrorComesBeforeItsAnswer) {
+    if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+    Scene scene;
+    TmuxTerminal t(scene.start.string(), "sleep 0.5; " + scene.command("TERM=dumb"), scene.status);
+    std::filesystem::path raw = scene.status / "raw.txt";
+    t.recordOutput(raw);
+    ASSERT_TRUE(t.waitFor("File name [")) << t.screen();
+    t.keys("Enter");
+    ASSERT_TRUE(t.waitFor("no file menu on this terminal")) << t.screen();
+    t.keys("Down");
+    t.type("FILE.ZIP");
+    t.keys("Enter");
+    ASSERT_TRUE(t.waitFor("Destination callname")) << t.screen();
+    t.type("pa 0ab");
+    t.keys("Enter");
+    ASSERT_TRUE(t.waitFor("Homebbs callname")) << t.screen();
+    t.type("hbx1");
+    t.keys("Enter");
+    t.keys("Enter");
+    ASSERT_TRUE(t.waitFor("Personal (private mail)")) << t.screen();
+    t.type("p");
+    t.keys("Enter");
+    t.keys("Enter");
+    ASSERT_TRUE(t.waitFor("Split size")) << t.screen();
+    t.type("499");
+    t.keys("Enter");
+    ASSERT_TRUE(t.waitFor("waarde buiten bereik")) << t.screen();
+    t.type("5000");
+    t.keys("Enter");
+    EXPECT_EQ(t.waitForExit(), 0) << t.screen();
+    EXPECT_TRUE(scene.uploadMade());
+    std::string written = readFile(raw);
+    EXPECT_EQ(written.find('\x1b'), std::string::npos) << written;
+    EXPECT_EQ(written.find("^["), std::string::npos) << written;
+    EXPECT_TRUE(batch::inOrder(
+        written, {"File name [", batch::report("ERROR : no file menu on this terminal, type the file name"),
+                  "FILE.ZIP", "[OK]", "Destination callname", "pa 0ab", "Homebbs callname",
+                  "PA0AB  @ hbx1", "Output filename", "Personal (private mail)",
+                  "Message-type   [\u25c4\u2500\u2518 = B] : p", "Split size (bytes)", ": 499",
+                  batch::report("ERROR : waarde buiten bereik"), ": 5000", "Creating"}));
+}
+
+// Output to a file or a pipe, input from a terminal: the questions and what is typed go
+// to the terminal as they come, and the transcript goes whole to the output.
+TEST(OutputNotATerminal, TheQuestionsAndTheEchoGoToTheTerminal) {
+    if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+    Scene scene;
+    std::filesystem::path log = scene.status / "log.txt";
+    TmuxTerminal t(scene.start.string(), scene.command() + " | cat > " + shellQuote(log.string()),
+                   scene.status);
+    ASSERT_TRUE(t.waitFor("File name [")) << t.screen();
+    t.type("FILE.ZIP");
+    ASSERT_TRUE(t.waitFor("FILE.ZIP")) << t.screen();
+    t.keys("Enter");
+    ASSERT_TRUE(t.waitFor("Destination callname")) << t.screen();
+    t.type("pa0ab");
+    ASSERT_TRUE(t.waitFor(": pa0ab")) << t.screen();
+    for (int i = 0; i < 6; ++i)
+        t.keys("Enter");
+    EXPECT_EQ(t.waitForExit(), 0) << t.screen();
+    EXPECT_TRUE(scene.uploadMade());
+    EXPECT_TRUE(batch::inOrder(readFile(log), {"File name [", "FILE.ZIP", "[OK]",
+                                               "PA0AB  @ HOMBBS", "Creating", "The End"}));
 }
 
 // In the C locale the screen is ASCII: the boxes and blocks as + - | = #.

@@ -9,6 +9,7 @@ namespace platform {
 // Writes all the bytes to standard output, going on after interruptions. Safe in a
 // signal handler.
 void writeToTerminal(const char* bytes, std::size_t count);
+void writeToTerminal(int fd, const char* bytes, std::size_t count); // the same, to fd
 inline void writeToTerminal(std::string_view s) { writeToTerminal(s.data(), s.size()); }
 
 // Drawing onto the terminal: started with a clear (or a full redraw after a child),
@@ -27,9 +28,13 @@ std::string smallTerminalNotice();
 
 void startTranscript();
 void finishTranscript();   // the rows that hold text, once at the end
-// Before a line is read from a person at a terminal that cannot draw: the rows not yet
-// printed and the prompt on the cursor's row, so that the question is seen.
+// For a person typing at a terminal that does not show the screen: before a line is
+// read, the rows not yet shown (or changed since) and the prompt on the cursor's row, so
+// that the question is seen; the echo of what is typed ("\b" takes one back); and the end
+// of the answer.
 void transcriptShowPrompt();
+void transcriptEcho(std::string_view cp437);
+void transcriptAnswerRead();
 
 // The mouse driver is there when mouse reporting is on.
 void setMousePresent(bool present);
