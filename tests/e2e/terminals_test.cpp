@@ -49,33 +49,14 @@ TEST(TerminalThatCannotDraw, AsksLineByLineWithoutAnEscapeSequence) {
     }
 }
 
-TEST(TerminalThatCannotDraw, ShowsTheQuestionsInTmux) {
-    if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
-    Scene scene;
-    // The program starts once the terminal's output is being recorded.
-    // (tmux names the terminal of its panes itself: TERM is set on the command line.)
-    TmuxTerminal t(scene.start.string(), "sleep 0.5; " + scene.command("TERM=dumb"), scene.status);
-    std::filesystem::path raw = scene.status / "raw.txt";
-    t.recordOutput(raw);
-    ASSERT_TRUE(t.waitFor("File name [")) << t.screen();
-    t.type("FILE.ZIP");
-    t.keys("Enter");
-    ASSERT_TRUE(t.waitFor("Destination callname")) << t.screen();
-    for (int i = 0; i < 6; ++i)
-        t.keys("Enter");
-    EXPECT_EQ(t.waitForExit(), 0) << t.screen();
-    EXPECT_TRUE(scene.uploadMade());
-    std::string written = readFile(raw);
-    EXPECT_NE(written.find("File name ["), std::string::npos) << written;
-    EXPECT_EQ(written.find('\x1b'), std::string::npos) << written;
-}
-
 // On a terminal that cannot draw, the file prompt opens no menu it cannot show: it says
 // so and asks again. Cursor keys do not show. Every question, explanation and error is
 // printed before the answer it waits for, and "[OK]" and the values written back follow.
 TEST(TerminalThatCannotDraw, EveryQuestionAndErrorComesBeforeItsAnswer) {
     if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
     Scene scene;
+    // The program starts once the terminal's output is being recorded.
+    // (tmux names the terminal of its panes itself: TERM is set on the command line.)
     TmuxTerminal t(scene.start.string(), "sleep 0.5; " + scene.command("TERM=dumb"), scene.status);
     std::filesystem::path raw = scene.status / "raw.txt";
     t.recordOutput(raw);
