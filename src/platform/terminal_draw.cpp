@@ -10,6 +10,7 @@
 #include "platform/internal/terminal.h"
 #include "platform/internal/terminal_internal.h"
 #include "platform/screen_render.h"
+#include "platform/screen_text.h"
 #include "platform/video.h"
 
 namespace platform {
@@ -42,24 +43,36 @@ TerminalView currentView() {
     return view;
 }
 
-// The lowest row of video memory that changed since the last drawing, or -1.
+// The lowest row of video memory that changed since the last drawing and holds text, or
+// -1: a row that was blanked shows nothing to follow.
 int newestRow(const VideoState& v) {
     for (int r = v.rows - 1; r >= 0; --r)
-        if (!std::equal(v.cells + r * screenColumns, v.cells + (r + 1) * screenColumns,
+        if (rowHoldsText(v.cells + r * screenColumns) &&
+            !std::equal(v.cells + r * screenColumns, v.cells + (r + 1) * screenColumns,
                         drawing.drawn + r * screenColumns))
             return r;
     return -1;
 }
 
 // The window keeps the shown cursor in sight, and the newest row written when it can:
-// what is typed, and the latest report line.
+// what is typed, and the latest report line. While the cursor is hidden, the focus (the
+// highlighted entry) takes its place, the whole of it when it fits. When all the text
+// fits in the terminal with the cursor, the window shows it from the top: the end
+// screen, after a menu low on the screen, is seen whole; so are the rows from their
+// start while the cursor is within the terminal's width.
 void followCursor(TerminalView& view, const VideoState& v) {
     bool shown =
         (v.cursorStart & 0x20) == 0 && v.cursorRow < v.rows && v.cursorColumn < screenColumns;
-    view.firstRow =
-        windowKeeping(view.firstRow, shown ? v.cursorRow : -1, newestRow(v), view.rows, v.rows);
-    view.firstColumn = windowKeeping(view.firstColumn, shown ? v.cursorColumn : -1, -1,
-                                     view.columns, screenColumns);
+    bool focus = !shown && v.focusWidth > 0;
+    int row = shown ? v.cursorRow : focus ? v.focusRow : -1;
+    int column = shown ? v.cursorColumn : focus ? v.focusColumn : -1;
+    int lastColumn = focus ? v.focusColumn + v.focusWidth - 1 : -1;
+    int used = std::max(rowsHoldingText(v.cells, v.rows), shown ? v.cursorRow + 1 : 0);
+    if (used <= view.rows) view.firstRow = 0;
+    if (shown && v.cursorColumn < view.columns) view.firstColumn = 0; // labels start at the left
+    view.firstRow = windowKeeping(view.firstRow, row, newestRow(v), view.rows, v.rows);
+    view.firstColumn =
+        windowKeeping(view.firstColumn, column, lastColumn, view.columns, screenColumns);
 }
 
 // What the terminal shows now: the view's window of video memory, by terminal place.

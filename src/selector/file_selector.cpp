@@ -28,6 +28,7 @@ String80 finish(SelectorSession& s, std::uint16_t code) {
     if (selectorOptions().restoreScreen) putScreenCopy(s.screenCopy);
     screen::setCursorPosition(s.savedCursor.column, s.savedCursor.row);
     screen::setCursorShape(s.savedCursor.firstLine, s.savedCursor.lastLine);
+    screen::keepInView(0, 0, 0);
     freeList(s.page.list);
     releaseScreenCopy(s.screenCopy);
     s.screenCopy = nullptr;

@@ -1,4 +1,6 @@
 // The list page: entries in their cells, the highlight, and the moves over the page.
+#include <string>
+
 #include "screen/screenkit.h"
 #include "selector/drawing.h"
 #include "selector/geometry.h"
@@ -17,8 +19,9 @@ void putEntry(const SelectorGeometry& g, const SelectorPage& p, int n, bool high
     int offset = n - p.firstShown;
     int row = g.rowList + 1 + offset / g.columns;
     int column = g.colLeft + 1 + (offset % g.columns) * 14;
-    screen::putTextColored(column, row, foreground, background,
-                           " " + entryText(*e, g.longLayout) + " ");
+    std::string text = " " + entryText(*e, g.longLayout) + " ";
+    screen::putTextColored(column, row, foreground, background, text);
+    if (highlighted) screen::keepInView(column, row, int(text.size()));
 }
 
 } // namespace

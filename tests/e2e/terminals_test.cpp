@@ -180,6 +180,53 @@ TEST(SmallTerminal, TheViewFollowsTheCursorAndTheSizeNeededIsNamed) {
     }
 }
 
+// A job abandoned in the file menu, also after its zoom: the end lines are in view on a
+// terminal with fewer rows, though the menu had moved the view down.
+TEST(SmallTerminal, TheEndLinesOfAnAbandonedJobAreInView) {
+    if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+    struct Case {
+        int rows;
+        bool zoom;
+    };
+    for (const Case& c : {Case{20, false}, Case{24, true}}) {
+        SCOPED_TRACE(c.rows);
+        Scene scene;
+        TmuxTerminal t(scene.start.string(), scene.command(), scene.status, "xterm-256color",
+                       c.rows);
+        ASSERT_TRUE(t.waitFor("File name [")) << t.screen();
+        t.keys("Enter");
+        ASSERT_TRUE(t.waitFor("FILE.ZIP")) << t.screen();
+        if (c.zoom) t.keys("M-z");
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        t.keys("Escape");
+        EXPECT_EQ(t.waitForExit(), 254) << t.screen();
+        std::string screen = t.screen();
+        EXPECT_NE(screen.find("\u25A0 Programma afgebroken..."), std::string::npos) << screen;
+        EXPECT_NE(screen.find("\u25A0 The End..."), std::string::npos) << screen;
+    }
+}
+
+// Narrower than the screen: the view follows the highlight into the menu's fifth column.
+TEST(SmallTerminal, ANarrowOneFollowsTheHighlightSideways) {
+    if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+    Scene scene;
+    for (const char* name : {"A1.ZIP", "B2.ZIP", "C3.ZIP", "D4.ZIP"})
+        writeFile(scene.start / name, "x");
+    TmuxTerminal t(scene.start.string(), scene.command(), scene.status, "xterm-256color", 18, 60);
+    ASSERT_TRUE(t.waitFor("File name [")) << t.screen();
+    t.keys("Enter");
+    // "..", A1.ZIP, B2.ZIP, C3.ZIP and, in the fifth column from screen column 62, D4.ZIP.
+    ASSERT_TRUE(t.waitFor("C3.ZIP")) << t.screen();
+    EXPECT_EQ(t.screen().find("D4.ZIP"), std::string::npos) << t.screen();
+    t.keys("Right Right Right Right");
+    EXPECT_TRUE(t.waitFor("D4.ZIP", 3)) << t.screen();
+    t.keys("Enter");
+    ASSERT_TRUE(t.waitFor("Destination callname")) << t.screen();
+    t.type("!");
+    t.keys("Enter");
+    EXPECT_EQ(t.waitForExit(), 254) << t.screen();
+}
+
 // The notice is for small terminals only.
 TEST(SmallTerminal, AFullSizedOneHearsNothing) {
     if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
