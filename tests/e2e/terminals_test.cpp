@@ -150,6 +150,39 @@ TEST(LocaleNotUtf8, TheScreenAndTheTranscriptArePlainAscii) {
     EXPECT_TRUE(pureAscii(batch.output)) << batch.output;
 }
 
+// A Latin-1 locale of the test's own, made with localedef in a scratch LOCPATH; empty
+// when it cannot be made.
+std::string latin1Locale(const std::filesystem::path& dir) {
+    std::filesystem::create_directories(dir);
+    std::string command = "localedef -i en_US -f ISO-8859-1 " +
+                          shellQuote((dir / "en_US.ISO-8859-1").string()) + " >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) return {};
+    return "LOCPATH=" + shellQuote(dir.string()) + " LC_ALL=en_US.ISO-8859-1";
+}
+
+// In a Latin-1 locale what is typed is Latin-1: the byte E9 is an e with an acute, which
+// the upload file holds as CP437 82, not as the CP437 character E9.
+TEST(LocaleNotUtf8, TypedLatin1IsTakenAsItsCharacters) {
+    if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+    Scene scene;
+    std::string locale = latin1Locale(scene.root / "locales");
+    if (locale.empty()) GTEST_SKIP() << "localedef cannot make a Latin-1 locale here";
+    TmuxTerminal t(scene.start.string(), scene.command(locale), scene.status);
+    ASSERT_TRUE(t.waitFor("File name [")) << t.screen();
+    t.type("FILE.ZIP");
+    for (int i = 0; i < 5; ++i)
+        t.keys("Enter");
+    ASSERT_TRUE(t.waitFor("Description")) << t.screen();
+    t.type("caf");
+    t.keys("-H e9");
+    t.type(" %P");
+    t.keys("Enter");
+    t.keys("Enter");
+    EXPECT_EQ(t.waitForExit(), 0) << t.screen();
+    std::string upload = readFile(scene.start / "PAKPOST.OUT");
+    EXPECT_NE(upload.find("caf\x82 1\r\n"), std::string::npos) << upload.substr(0, 200);
+}
+
 // A terminal with fewer rows than the screen: the view follows the cursor, so the refused
 // split size and the newest report lines can be read; at the end it says what it needs.
 TEST(SmallTerminal, TheViewFollowsTheCursorAndTheSizeNeededIsNamed) {
