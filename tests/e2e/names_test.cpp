@@ -154,6 +154,45 @@ TEST_F(Names, ADosPathThroughANamesakeOfTheStartDirectoryFindsItsFile) {
                              x / "Downloads" / "notes.txt"));
 }
 
+// Namesakes look alike in the list: the highlighted entry's host name stands on the
+// frame's bottom edge while it is not its 8.3 name, cut with "..." to the box.
+TEST_F(Names, TheMenuShowsTheHostNameOfTheHighlightedEntry) {
+    Scene scene; // FILE.ZIP, whose host name is its 8.3 name
+    writeFile(scene.start / "antenna_design_v2.zip", "2");
+    writeFile(scene.start / "antenna_design_v3.zip", "3");
+    const std::string longName = "a_very_long_name_for_a_file_that_goes_on_and_on_and_on_past_the_edge_of_the_box.txt";
+    writeFile(scene.start / longName, "l");
+    TmuxTerminal t(scene.start.string(), scene.command(), scene.status);
+    ASSERT_TRUE(t.waitFor("File name [")) << t.screen();
+    t.keys("Enter");
+    ASSERT_TRUE(t.waitFor("ANTENNA_.ZIP")) << t.screen();
+    // "..", FILE.ZIP, A_VERY_L.TXT, ANTENNA_.ZIP, ANTENNA_.ZIP in the first row.
+    const std::string plainEdge = "\u2559" + [] {
+        std::string rule;
+        for (int i = 0; i < 70; ++i) rule += "\u2500";
+        return rule;
+    }() + "\u255c";
+    struct Step {
+        const char* key;
+        std::string edge;
+    };
+    const Step steps[] = {
+        {"Right", plainEdge},
+        {"Right", "\u2559\u2500" + longName.substr(0, 65) + "...\u2500\u255c"},
+        {"Right", "\u2559\u2500antenna_design_v2.zip\u2500"},
+        {"Right", "\u2559\u2500antenna_design_v3.zip\u2500"},
+    };
+    for (const Step& step : steps) {
+        t.keys(step.key);
+        EXPECT_TRUE(t.waitFor(step.edge, 3)) << step.edge << "\n" << t.screen();
+    }
+    t.keys("Enter");
+    ASSERT_TRUE(t.waitFor("[OK]")) << t.screen();
+    answerTheRest(t, 6);
+    EXPECT_EQ(t.waitForExit(), 0) << t.screen();
+    EXPECT_NE(readFile(scene.start / "PAKPOST.OUT").find("antenna_design_v3.zip"), std::string::npos);
+}
+
 // What a prompt writes back over the echo is the value used, and nothing of the echo
 // stays beside it: blanks and control characters left out of calls, the one letter of
 // the message type.
