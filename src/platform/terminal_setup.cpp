@@ -63,10 +63,9 @@ bool mouseWanted() {
     return !(setting && std::strcmp(setting, "0") == 0);
 }
 
-void mouseReportingOn() {
-    writeToTerminal("\x1b[?1000h\x1b[?1003h\x1b[?1006h");
-    pushUndo(mouseReportingOff);
-}
+void mouseReportingOn() { writeToTerminal("\x1b[?1000h\x1b[?1003h\x1b[?1006h"); }
+
+bool mouseReporting = false; // the program reads the mouse now
 
 // ---- leaving the screen --------------------------------------------------------------
 // Two buffers, so that the handler never sees one half written.
@@ -126,6 +125,7 @@ void installSignals() {
 enum class TerminalState { unused, active, released, finished };
 TerminalState state = TerminalState::unused;
 bool drawingOn = false;
+bool mouseAvailable = false;
 
 void setUp() {
     installSignals();
@@ -137,9 +137,12 @@ void setUp() {
         pushUndo(leaveScreen);
         startDrawing();
     }
-    bool mouse = mouseWanted();
-    if (mouse) mouseReportingOn();
-    setMousePresent(mouse);
+    mouseAvailable = mouseWanted();
+    if (mouseAvailable) {
+        pushUndo(mouseReportingOff);
+        if (mouseReporting) mouseReportingOn();
+    }
+    setMousePresent(mouseAvailable);
     state = TerminalState::active;
 }
 
@@ -205,6 +208,16 @@ void finishTerminal() {
     }
     finishTranscript();
     state = TerminalState::finished;
+}
+
+void setMouseReporting(bool on) {
+    if (on == mouseReporting) return;
+    mouseReporting = on;
+    if (state != TerminalState::active || !mouseAvailable) return;
+    if (on)
+        mouseReportingOn();
+    else
+        mouseReportingOff();
 }
 
 void releaseTerminal() {

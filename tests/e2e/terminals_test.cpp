@@ -119,6 +119,31 @@ TEST(OutputNotATerminal, TheQuestionsAndTheEchoGoToTheTerminal) {
                                                "PA0AB  @ HOMBBS", "Creating", "The End"}));
 }
 
+// The terminal reports the mouse only while the file menu reads it; at the plain prompts
+// its own selection and paste work.
+TEST(MouseReporting, IsOnOnlyInTheFileMenu) {
+    if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+    Scene scene;
+    TmuxTerminal t(scene.start.string(), scene.command(), scene.status);
+    auto reporting = [&] { return t.display("#{mouse_any_flag}") == "1\n"; };
+    ASSERT_TRUE(t.waitFor("File name [")) << t.screen();
+    EXPECT_FALSE(reporting());
+    t.keys("Enter");
+    ASSERT_TRUE(t.waitFor("FILE.ZIP")) << t.screen();
+    EXPECT_TRUE(reporting());
+    t.type("f"); // the file-name box and its line editor
+    ASSERT_TRUE(t.waitFor("Enter filename (or Esc)")) << t.screen();
+    EXPECT_TRUE(reporting());
+    t.type("ile.zip");
+    t.keys("Enter");
+    ASSERT_TRUE(t.waitFor("Destination callname")) << t.screen();
+    EXPECT_FALSE(reporting());
+    for (int i = 0; i < 6; ++i)
+        t.keys("Enter");
+    EXPECT_EQ(t.waitForExit(), 0) << t.screen();
+    EXPECT_TRUE(scene.uploadMade());
+}
+
 // In the C locale the screen is ASCII: the boxes and blocks as + - | = #.
 TEST(LocaleNotUtf8, TheScreenAndTheTranscriptArePlainAscii) {
     if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";

@@ -96,8 +96,10 @@ struct TmuxTerminal {
             out.push_back("");
         return out;
     }
-    std::string cursor() {
-        return commandOutput("tmux -L " + socket + " display -p '#{cursor_x},#{cursor_y}'");
+    std::string cursor() { return display("#{cursor_x},#{cursor_y}"); }
+    // A tmux format of the pane, such as "#{mouse_any_flag}" (1 while mouse reporting is on).
+    std::string display(const std::string& format) {
+        return commandOutput("tmux -L " + socket + " display -p " + shellQuote(format));
     }
 
     // Waits until the screen shows the text; false after the timeout.

@@ -36,7 +36,10 @@ void transcriptShowPrompt();
 void transcriptEcho(std::string_view cp437);
 void transcriptAnswerRead();
 
-// The mouse driver is there when mouse reporting is on.
+// The mouse driver is there when mouse reporting can be had.
 void setMousePresent(bool present);
+// Mouse reporting on while the program reads the mouse, off otherwise; kept across a
+// child's run.
+void setMouseReporting(bool on);
 
 } // namespace platform
