@@ -94,7 +94,8 @@ void askToCall(JobSettings& s) {
     std::optional<std::string> text = readAnswer(255);
     if (isAbort(text)) return abortPrompts(s);
     const std::string typed = callCharacters(*text);
-    std::string call = platform::asciiUpper(typed.empty() ? deflt : typed);
+    // What is shown back is what the send line gets: capitals, the first 6 characters.
+    std::string call = platform::asciiUpper(typed.empty() ? deflt : typed).substr(0, 6);
     writeOverEcho(x, y, call, *text);
     labelColours();
     s.toCall = call;
@@ -115,7 +116,7 @@ void askHomeBbs(JobSettings& s) {
     platform::gotoXY(x + 9, y - 1);
     std::optional<std::string> text = readAnswer(255);
     if (isAbort(text)) return abortPrompts(s);
-    std::string call = callCharacters(*text);
+    std::string call = callCharacters(*text).substr(0, 6);
     if (call.empty()) {
         call = deflt;
         platform::gotoXY(x, y);

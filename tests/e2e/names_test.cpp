@@ -194,7 +194,7 @@ TEST_F(Names, TheMenuShowsTheHostNameOfTheHighlightedEntry) {
 }
 
 // What a prompt writes back over the echo is the value used, and nothing of the echo
-// stays beside it: blanks and control characters left out of calls, the one letter of
+// stays beside it: calls without their blanks and cut to 6 characters, the one letter of
 // the message type.
 TEST_F(Names, TheEchoShowsTheValueThatWillBeUsed) {
     Scene scene;
@@ -203,13 +203,13 @@ TEST_F(Names, TheEchoShowsTheValueThatWillBeUsed) {
     t.type("FILE.ZIP");
     t.keys("Enter");
     ASSERT_TRUE(t.waitFor("Destination callname")) << t.screen();
-    t.type("pa 0ab");
+    t.type("pa 0abcx");
     t.keys("Enter");
-    t.type("h b");
+    t.type("h bcdefgh");
     t.keys("Enter");
     ASSERT_TRUE(t.waitFor("Output filename")) << t.screen();
     std::string row = t.rows()[6];
-    EXPECT_EQ(row.substr(row.find("] : ")), "] : PA0AB  @ hb") << t.screen();
+    EXPECT_EQ(row.substr(row.find("] : ")), "] : PA0ABC @ hbcdef") << t.screen();
     t.keys("Enter");
     ASSERT_TRUE(t.waitFor("Message-type")) << t.screen();
     t.type("px");
@@ -219,7 +219,7 @@ TEST_F(Names, TheEchoShowsTheValueThatWillBeUsed) {
         << t.screen();
     answerTheRest(t, 2);
     EXPECT_EQ(t.waitForExit(), 0) << t.screen();
-    EXPECT_NE(readFile(scene.start / "PAKPOST.OUT").find("SP PA0AB @ hb < MYCALL\r\n"),
+    EXPECT_NE(readFile(scene.start / "PAKPOST.OUT").find("SP PA0ABC @ hbcdef < MYCALL\r\n"),
               std::string::npos);
 }
 
