@@ -40,6 +40,9 @@ struct Walk {
     const std::vector<std::string>& parts;
     std::size_t walked;           // parts[0..walked) are directories to walk
     const std::string* lastName;  // looked for in the last directory; null for none
+    // Directories entered at most: many namesakes on many levels would otherwise take
+    // their product in steps to find that a name to be created is nowhere yet.
+    int budget = 4096;
 };
 
 void enter(HostDir& dir, const std::string& entry) {
@@ -52,10 +55,11 @@ void leave(const Walk& w, HostDir& dir) {
     dir.hostPath = hostPathOfComponents(w.drive, dir.parts);
 }
 
-bool leadsOn(const Walk& w, HostDir& dir, std::size_t i);
+bool leadsOn(Walk& w, HostDir& dir, std::size_t i);
 
 // Component i into an entry, and the rest of the walk from it.
-bool through(const Walk& w, HostDir& dir, std::size_t i, const std::string& entry) {
+bool through(Walk& w, HostDir& dir, std::size_t i, const std::string& entry) {
+    if (w.budget-- <= 0) return false;
     enter(dir, entry);
     if (leadsOn(w, dir, i + 1)) return true;
     leave(w, dir);
@@ -63,7 +67,7 @@ bool through(const Walk& w, HostDir& dir, std::size_t i, const std::string& entr
 }
 
 // True when parts[i..walked) lead through directories and the last name is found.
-bool leadsOn(const Walk& w, HostDir& dir, std::size_t i) {
+bool leadsOn(Walk& w, HostDir& dir, std::size_t i) {
     if (i == w.walked) return !w.lastName || findHostEntryOrProgram(dir, *w.lastName).has_value();
     const std::string& part = w.parts[i];
     if (part.empty() || part == ".") return leadsOn(w, dir, i + 1);
@@ -101,7 +105,8 @@ DosResult<HostDir> resolveDirectory(const SplitPath& path, bool includeName) {
     if (!path.name.empty()) parts.push_back(path.name);
     std::size_t walked = includeName || path.name.empty() ? parts.size() : parts.size() - 1;
     HostDir whole = dir;
-    if (leadsOn({d, parts, walked, lastNameOf(path, includeName)}, whole, 0)) return {whole, DosError::none};
+    Walk walk{d, parts, walked, lastNameOf(path, includeName)};
+    if (leadsOn(walk, whole, 0)) return {whole, DosError::none};
     // Nothing leads to the name: the directories by the lookup rules alone.
     for (std::size_t i = 0; i < walked; ++i) {
         const std::string& part = parts[i];
