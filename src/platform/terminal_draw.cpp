@@ -111,11 +111,33 @@ void startDrawing() {
 
 void stopDrawing() { drawing.active = false; }
 
+namespace {
+
+// The text in lines of at most `width` characters, broken at blanks where it can.
+std::string wrapped(const std::string& text, int width) {
+    std::string out;
+    std::size_t start = 0;
+    while (text.size() - start > std::size_t(width)) {
+        std::size_t cut = text.rfind(' ', start + std::size_t(width));
+        if (cut == std::string::npos || cut <= start) cut = start + std::size_t(width);
+        out += text.substr(start, cut - start) + "\r\n";
+        start = text[cut] == ' ' ? cut + 1 : cut;
+    }
+    return out + text.substr(start) + "\r\n";
+}
+
+} // namespace
+
 std::string smallTerminalNotice() {
     if (!drawing.small) return {};
-    return "PAKPOST needs a terminal of at least 80 x 25; this one is " +
-           std::to_string(drawing.view.columns) + " x " + std::to_string(drawing.view.rows) +
-           ", so it showed the part of the screen around the cursor.\n";
+    // A size is never broken: its blanks are held as \x01 while the text is wrapped.
+    std::string notice = "PAKPOST needs a terminal of at least 80\x01x\x01" "25; this one is " +
+                         std::to_string(drawing.view.columns) + "\x01x\x01" +
+                         std::to_string(drawing.view.rows) +
+                         ", so it showed the part of the screen around the cursor.";
+    std::string text = wrapped(notice, std::max(drawing.view.columns, 20));
+    std::replace(text.begin(), text.end(), '\x01', ' ');
+    return text;
 }
 
 void noteTerminalResized() { resized = 1; }

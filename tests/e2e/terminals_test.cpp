@@ -283,6 +283,8 @@ TEST(SmallTerminal, ANarrowOneFollowsTheHighlightSideways) {
     t.type("!");
     t.keys("Enter");
     EXPECT_EQ(t.waitForExit(), 254) << t.screen();
+    // The notice of the size is wrapped at blanks, the size kept whole.
+    EXPECT_NE(t.screen().find("\n60 x 18, so it showed"), std::string::npos) << t.screen();
 }
 
 // The notice is for small terminals only.
