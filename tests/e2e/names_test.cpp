@@ -58,6 +58,8 @@ TEST_F(Names, TheFileNameBoxRefusesANameThatWouldBeCut) {
     writeFile(dir / "longname.txt", randomBytes(3000, 1));
     writeFile(dir / "longn", randomBytes(3000, 2));
     TmuxTerminal t(dir.string(), scene.command(), scene.status);
+    fs::path raw = scene.status / "raw.txt";
+    t.recordOutput(raw);
     ASSERT_TRUE(t.waitFor("File name [")) << t.screen();
     t.keys("Enter");
     ASSERT_TRUE(t.waitFor("LONGNAME.TXT")) << t.screen();
@@ -65,6 +67,7 @@ TEST_F(Names, TheFileNameBoxRefusesANameThatWouldBeCut) {
     ASSERT_TRUE(t.waitFor("LONGNAME.TXT\u00b7")) << t.screen();
     t.keys("Enter");
     settle();
+    EXPECT_NE(readFile(raw).find('\a'), std::string::npos) << "the refusal tone";
     EXPECT_EQ(t.screen().find("Destination callname"), std::string::npos) << t.screen();
     EXPECT_EQ(t.screen().find("[OK]"), std::string::npos) << t.screen();
     t.keys("Escape"); // still in the menu: Esc leaves it
@@ -123,10 +126,14 @@ TEST_F(Names, ATooDeepStartDirectoryAsksForTheNameAgain) {
     fs::path dir = directoryOfDosLength(scene.root / "d", 90);
     writeFile(dir / "deep.zip", randomBytes(12000, 4));
     TmuxTerminal t(dir.string(), scene.command(), scene.status);
+    fs::path raw = scene.status / "raw.txt";
+    t.recordOutput(raw);
     ASSERT_TRUE(t.waitFor("File name [")) << t.screen();
     t.keys("Enter");
     ASSERT_TRUE(t.waitFor("\u25a0 ERROR : path too deep for the file menu, type the file name"))
         << t.screen();
+    settle();
+    EXPECT_NE(readFile(raw).find('\a'), std::string::npos) << "the refusal tone";
     t.type("deep.zip");
     t.keys("Enter");
     ASSERT_TRUE(t.waitFor("[OK]")) << t.screen();
