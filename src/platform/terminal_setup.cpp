@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/console.h"
 #include "platform/internal/terminal.h"
 #include "platform/internal/terminal_internal.h"
 
@@ -63,12 +64,9 @@ bool mouseWanted() {
     return !(setting && std::strcmp(setting, "0") == 0);
 }
 
-constexpr const char* mouseOnSequence = "\x1b[?1000h\x1b[?1003h\x1b[?1006h";
+void mouseReportingOn() { writeToTerminal("\x1b[?1000h\x1b[?1003h\x1b[?1006h"); }
 
-void mouseReportingOn() {
-    writeToTerminal(mouseOnSequence);
-    pushUndo(mouseReportingOff);
-}
+bool mouseReporting = false; // the program reads the mouse now
 
 // ---- leaving the screen --------------------------------------------------------------
 // Two buffers, so that the handler never sees one half written.
@@ -130,18 +128,24 @@ void installSignals() {
 enum class TerminalState { unused, active, released, finished };
 TerminalState state = TerminalState::unused;
 bool drawingOn = false;
+bool mouseAvailable = false;
 
 void setUp() {
     installSignals();
-    if (inputIsTerminal()) enterRawMode();
+    // Keys are read one at a time from any terminal, one that cannot draw too: the
+    // layer echoes them itself, and cursor keys never show as ^[[B.
+    if (isatty(STDIN_FILENO) == 1) enterRawMode();
     drawingOn = outputIsTerminal();
     if (drawingOn) {
         pushUndo(leaveScreen);
         startDrawing();
     }
-    bool mouse = mouseWanted();
-    if (mouse) mouseReportingOn();
-    setMousePresent(mouse);
+    mouseAvailable = mouseWanted();
+    if (mouseAvailable) {
+        pushUndo(mouseReportingOff);
+        if (mouseReporting) mouseReportingOn();
+    }
+    setMousePresent(mouseAvailable);
     state = TerminalState::active;
 }
 
@@ -171,7 +175,7 @@ void suspendTerminalSteps() {
 void resumeTerminalSteps() {
     for (int i = 0; i < undoCount; ++i) {
         if (undoSteps[i] == restoreModes) tcsetattr(STDIN_FILENO, TCSADRAIN, &rawModes);
-        if (undoSteps[i] == mouseReportingOff) writeToTerminal(mouseOnSequence);
+        if (undoSteps[i] == mouseReportingOff && mouseReporting) mouseReportingOn();
         if (undoSteps[i] == leaveScreen) noteTerminalResized();
     }
 }
@@ -196,6 +200,8 @@ bool termCanDraw() {
 bool inputIsTerminal() { return isatty(STDIN_FILENO) == 1 && termCanDraw(); }
 bool outputIsTerminal() { return isatty(STDOUT_FILENO) == 1 && termCanDraw(); }
 
+bool screenIsShown() { return isatty(STDIN_FILENO) != 1 || outputIsTerminal(); }
+
 TerminalSize terminalSize() {
     winsize ws{};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0) return {};
@@ -219,6 +225,16 @@ void finishTerminal() {
     }
     finishTranscript();
     state = TerminalState::finished;
+}
+
+void setMouseReporting(bool on) {
+    if (on == mouseReporting) return;
+    mouseReporting = on;
+    if (state != TerminalState::active || !mouseAvailable) return;
+    if (on)
+        mouseReportingOn();
+    else
+        mouseReportingOff();
 }
 
 void releaseTerminal() {
