@@ -14,9 +14,10 @@
 #
 #     process     start-up, environment, child programs (EXEC), the exit chain, the clock
 #        |
-#     terminal    video memory, console, keyboard, mouse, drawing, the transcript, CP437
+#     terminal    video memory, console, keyboard, mouse, drawing, the transcript
 #        |
-#     dosfs       drives, names, paths, searches, handles, attributes, the kept listings
+#     dosfs       drives, names, paths, searches, handles, attributes, the kept listings,
+#        |        CP437
 #        |
 #     memory      conventional memory (the arena) and expanded memory
 #

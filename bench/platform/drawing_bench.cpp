@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/terminal/cp437.h"
+#include "platform/dosfs/cp437.h"
 #include "platform/terminal/screen_render.h"
 #include "platform/terminal/video.h"
 

@@ -49,8 +49,10 @@ void assembleSinglePart(const JobSettings& settings, const PartSet& set) {
     platform::TextFile upload;
     openGuardedUpload(upload, path, set, settings.sourceFile);
     writeMessageHeader(upload, settings, partName, "1", "1");
-    copyPartLines(part, upload, nullptr);
+    PartLinesCopied copied;
+    copyPartLines(part, partName, upload, nullptr, copied);
     reportLine("Merging... ok");
+    reportBlankedLines(copied);
     closePartFile(part);
     secureUploadFile(upload);
     messageWhole(upload);
@@ -67,6 +69,7 @@ void assembleParts(const JobSettings& settings, const PartSet& set) {
     platform::TextFile upload;
     openGuardedUpload(upload, uploadFilePath(start, settings.outputFile), set, settings.sourceFile);
     MergeRow mergeRow = rememberMergeRow();
+    PartLinesCopied copied;
     int number = 0;
     for (const std::string& partName : set.names) {
         ++number;
@@ -76,7 +79,8 @@ void assembleParts(const JobSettings& settings, const PartSet& set) {
         openPartFile(part, partName);
         writeMessageHeader(upload, settings, partName, std::to_string(number), countText);
         openSpinner(mergeRow);
-        copyPartLines(part, upload, &mergeRow);
+        copied.partNumber = number;
+        copyPartLines(part, partName, upload, &mergeRow, copied);
         closePartFile(part);
         secureUploadFile(upload);
         messageWhole(upload);
@@ -84,6 +88,7 @@ void assembleParts(const JobSettings& settings, const PartSet& set) {
         if (searchError != 0) raiseDosError(searchError);
     }
     closeMergeRow(mergeRow);
+    reportBlankedLines(copied);
     closeGuardedUpload(upload);
     returnToDirectory(start, "assembleParts");
 }

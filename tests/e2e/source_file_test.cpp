@@ -172,17 +172,21 @@ TEST(SourceFile, ThePromptRefusesWhatIsNoReadableFileBeforeItsOk) {
     }
 }
 
-TEST(SourceFile, FromFortyLevelsDownTheSelectorSaysTheDirectoryIsTooDeep) {
+// The file menu refuses, and the prompt asks again for the name it says to type.
+TEST(SourceFile, FromSevenLevelsDownTheSelectorSaysTheDirectoryIsTooDeepAndAsksAgain) {
     BatchJob job;
-    fs::path deep = deepDirectory(job.start, 40);
+    fs::path deep = deepDirectory(job.start, 7); // deeper than the menu's 79 characters
     writeFile(deep / "deep.zip", randomBytes(3000));
-    ProgramSpec spec = promptRun(job, "\n");
+    ProgramSpec spec = promptRun(job, "\ndeep.zip\n" + otherAnswers);
     spec.directory = deep.string();
     ProgramRun run = runProgram(spec);
-    EXPECT_EQ(run.exitCode, 1) << run.output;
-    EXPECT_TRUE(inOrder(run.output,
-                        {report("ERROR : path too deep for the file menu, type the file name")}));
-    EXPECT_FALSE(fs::exists(deep / "PAKPOST.OUT"));
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    // The error line stays below the field, which shows the typed name.
+    EXPECT_TRUE(
+        inOrder(run.output, {"deep.zip", "[OK]",
+                             report("ERROR : path too deep for the file menu, type the file name"),
+                             "Destination callname"}));
+    EXPECT_TRUE(holdsPartsOf(readFile(deep / "PAKPOST.OUT"), deep / "deep.zip"));
 }
 
 // A directory that may be entered but not listed: the name typed as the host spells it.

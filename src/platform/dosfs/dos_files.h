@@ -132,6 +132,9 @@ DosError findFirst(std::string_view pathWithPattern, std::uint8_t attrMask, Sear
 // of its directory and name leads to that very entry (the namesake the search gave),
 // here and in child programs, whatever other entries share its DOS name.
 DosError rememberEntry(std::string_view dosPath, std::uint16_t namesake);
+// The host name of that entry, as CP437 text to show (characters the PC lacks left
+// out); empty when there is none.
+std::string hostNameOfEntry(std::string_view dosPath, std::uint16_t namesake);
 
 // The places the program has shown, as the text of the setting PAKPOST_PLACES, newest
 // first, each its drive letter, the byte length of its host path below the drive's

@@ -13,6 +13,7 @@
 #include <deque>
 #include <span>
 
+#include "platform/dosfs/cp437.h"
 #include "platform/dosfs/dos_files.h"
 #include "platform/dosfs/internal/dos_host.h"
 
@@ -93,18 +94,35 @@ std::vector<std::string> rememberedNext(char drive, const std::vector<std::strin
     return names;
 }
 
-DosError rememberEntry(std::string_view dosPath, std::uint16_t namesake) {
+namespace {
+
+// The directory of a search's entry and the host name of the entry in it.
+DosResult<std::pair<HostDir, std::string>> entryOfNamesake(std::string_view dosPath,
+                                                           std::uint16_t namesake) {
     SplitPath split = splitDosPath(dosPath, currentDrive());
     DosResult<HostDir> dir = resolveDirectory(split, false);
-    if (!dir.ok()) return dir.error;
+    if (!dir.ok()) return {{}, dir.error};
     const DirListing* listing = keptListing(dir.value.hostPath);
-    if (!listing) return DosError::pathNotFound;
+    if (!listing) return {{}, DosError::pathNotFound};
     std::vector<std::uint32_t> at = namesakePositions(*listing, dosNameOf(split.name));
-    if (namesake >= at.size()) return DosError::fileNotFound;
-    std::vector<std::string> parts = dir.value.parts;
-    parts.emplace_back(listing->name(at[namesake]));
-    rememberPlace(dir.value.drive, parts);
+    if (namesake >= at.size()) return {{}, DosError::fileNotFound};
+    return {{std::move(dir.value), std::string(listing->name(at[namesake]))}, DosError::none};
+}
+
+} // namespace
+
+DosError rememberEntry(std::string_view dosPath, std::uint16_t namesake) {
+    auto entry = entryOfNamesake(dosPath, namesake);
+    if (!entry.ok()) return entry.error;
+    std::vector<std::string> parts = entry.value.first.parts;
+    parts.push_back(entry.value.second);
+    rememberPlace(entry.value.first.drive, parts);
     return DosError::none;
+}
+
+std::string hostNameOfEntry(std::string_view dosPath, std::uint16_t namesake) {
+    auto entry = entryOfNamesake(dosPath, namesake);
+    return entry.ok() ? utf8ToCp437(entry.value.second) : std::string();
 }
 
 // A host name may hold any byte but '/' (and NUL), so no separator could tell where

@@ -42,7 +42,11 @@ void typeCharacter(std::string& typed, std::uint8_t c) {
     write(std::string_view(reinterpret_cast<const char*>(&c), 1));
 }
 
+// On a terminal that does not show the screen, the question is printed first and the
+// echo goes to the terminal as well.
 std::optional<std::string> readTypedLine() {
+    bool toPerson = keysFromTerminal();
+    if (toPerson) transcriptShowPrompt();
     std::string typed;
     for (;;) {
         std::uint8_t key = readKey();
@@ -51,8 +55,14 @@ std::optional<std::string> readTypedLine() {
             readKey();
             continue;
         }
-        if (key == 13) return typed;
+        if (key == 13) {
+            if (toPerson) transcriptAnswerRead();
+            return typed;
+        }
+        std::size_t before = typed.size();
         typeCharacter(typed, key);
+        if (!toPerson || typed.size() == before) continue;
+        transcriptEcho(typed.size() > before ? typed.substr(before) : std::string("\b"));
     }
 }
 
@@ -61,7 +71,6 @@ std::optional<std::string> readTypedLine() {
 // what the echo holds is shown.
 std::optional<std::string> readFileLine() {
     drawScreen();
-    transcriptShowPrompt();
     std::optional<std::string> line = readInputLine();
     if (!line) return std::nullopt;
     std::string echo, kept;

@@ -10,8 +10,9 @@
 #include <deque>
 #include <string>
 
+#include "platform/dosfs/cp437.h"
 #include "platform/dosfs/dos_files.h"
-#include "platform/terminal/cp437.h"
+#include "platform/terminal/glyphs.h"
 #include "platform/terminal/internal/input_internal.h"
 #include "platform/terminal/internal/terminal_state.h"
 #include "platform/terminal/terminal.h"
@@ -68,7 +69,7 @@ ReadResult readStandardInput(int waitMs) {
     char buffer[4096];
     ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
     if (n > 0) {
-        input.pending.append(buffer, std::size_t(n));
+        input.pending += typedAsUtf8(std::string_view(buffer, std::size_t(n)), input.carry);
         input.lastByte = Clock::now();
         return ReadResult::bytes;
     }
@@ -129,7 +130,9 @@ void pumpInput(int waitMs) {
     }
 }
 
-bool inputTakesKeys() { return input.fed || inputIsTerminal(); }
+bool keysFromTerminal() { return !input.fed && isatty(STDIN_FILENO) == 1; }
+
+bool inputTakesKeys() { return input.fed || keysFromTerminal(); }
 
 bool inputEnded() { return input.keys.empty() && sourceDry(); }
 

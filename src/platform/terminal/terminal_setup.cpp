@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/terminal/console.h"
 #include "platform/terminal/internal/terminal_internal.h"
 #include "platform/terminal/internal/terminal_state.h"
 #include "platform/terminal/terminal.h"
@@ -65,12 +66,9 @@ bool mouseWanted() {
     return !(setting && std::strcmp(setting, "0") == 0);
 }
 
-constexpr const char* mouseOnSequence = "\x1b[?1000h\x1b[?1003h\x1b[?1006h";
+void mouseReportingOn() { writeToTerminal("\x1b[?1000h\x1b[?1003h\x1b[?1006h"); }
 
-void mouseReportingOn() {
-    writeToTerminal(mouseOnSequence);
-    pushUndo(mouseReportingOff);
-}
+bool& mouseReporting = setup.mouseReporting;
 
 // ---- leaving the screen --------------------------------------------------------------
 LeaveBuffer (&leaveBuffers)[2] = setup.leaveBuffers;
@@ -130,18 +128,24 @@ void installSignals() {
 // ---- the whole set-up ----------------------------------------------------------------
 TerminalState& state = setup.state;
 bool& drawingOn = setup.drawingOn;
+bool& mouseAvailable = setup.mouseAvailable;
 
 void setUp() {
     installSignals();
-    if (inputIsTerminal()) enterRawMode();
+    // Keys are read one at a time from any terminal, one that cannot draw too: the
+    // layer echoes them itself, and cursor keys never show as ^[[B.
+    if (isatty(STDIN_FILENO) == 1) enterRawMode();
     drawingOn = outputIsTerminal();
     if (drawingOn) {
         pushUndo(leaveScreen);
         startDrawing();
     }
-    bool mouse = mouseWanted();
-    if (mouse) mouseReportingOn();
-    setMousePresent(mouse);
+    mouseAvailable = mouseWanted();
+    if (mouseAvailable) {
+        pushUndo(mouseReportingOff);
+        if (mouseReporting) mouseReportingOn();
+    }
+    setMousePresent(mouseAvailable);
     state = TerminalState::active;
 }
 
@@ -172,7 +176,7 @@ void suspendTerminalSteps() {
 void resumeTerminalSteps() {
     for (int i = 0; i < undoCount; ++i) {
         if (undoSteps[i] == restoreModes) tcsetattr(STDIN_FILENO, TCSADRAIN, &rawModes);
-        if (undoSteps[i] == mouseReportingOff) writeToTerminal(mouseOnSequence);
+        if (undoSteps[i] == mouseReportingOff && mouseReporting) mouseReportingOn();
         if (undoSteps[i] == leaveScreen) noteTerminalResized();
     }
 }
@@ -199,6 +203,8 @@ void runOnFatalSignal(void (*procedure)()) { onSignalRun = procedure; }
 bool inputIsTerminal() { return isatty(STDIN_FILENO) == 1 && termCanDraw(); }
 bool outputIsTerminal() { return isatty(STDOUT_FILENO) == 1 && termCanDraw(); }
 
+bool screenIsShown() { return isatty(STDIN_FILENO) != 1 || outputIsTerminal(); }
+
 TerminalSize terminalSize() {
     winsize ws{};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0) return {};
@@ -222,6 +228,16 @@ void finishTerminal() {
     }
     finishTranscript();
     state = TerminalState::finished;
+}
+
+void setMouseReporting(bool on) {
+    if (on == mouseReporting) return;
+    mouseReporting = on;
+    if (state != TerminalState::active || !mouseAvailable) return;
+    if (on)
+        mouseReportingOn();
+    else
+        mouseReportingOff();
 }
 
 void releaseTerminal() {

@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <termios.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstddef>
@@ -20,7 +21,8 @@ namespace platform {
 
 // The keyboard buffer over standard input or fed bytes (keyboard.cpp).
 struct KeyboardInput {
-    std::string pending; // read, not decoded yet
+    std::string pending; // read, not decoded yet (UTF-8)
+    std::string carry;   // the start of a character in the locale's set, still to come
     std::chrono::steady_clock::time_point lastByte;
     bool ended = false; // standard input reached its end
     bool fed = false;
@@ -52,10 +54,27 @@ struct Drawing {
     bool small = false; // the terminal was smaller than the screen at some drawing
 };
 
-// The screen's rows printed without a terminal (transcript.cpp).
+// The screen's rows printed without a terminal (transcript.cpp): what one reader has
+// been shown of the top rows of the screen.
+struct View {
+    int fd = -1;       // where its lines go; -1: nowhere
+    int shownRows = 0; // the top rows shown, each as shown[row] says
+    std::string shown[maxScreenRows];
+
+    void forget() { shownRows = 0; }
+    // Row `row` left the screen: the rows below move up.
+    void dropRow(int row) {
+        if (row >= shownRows) return;
+        std::move(shown + row + 1, shown + shownRows, shown + row);
+        --shownRows;
+    }
+};
+
 struct Transcript {
     bool on = false;
-    int printedRows = 0; // the top rows already printed, which leave without a line
+    View output; // standard output: the transcript itself
+    View person; // a terminal that is not standard output, for the questions only
+    int promptRow = -1;
 };
 
 // The terminal's set-up and its undo steps (terminal_setup.cpp).
@@ -79,6 +98,8 @@ struct TerminalSetup {
     void (*volatile onSignalRun)() = nullptr;
     TerminalState state = TerminalState::unused;
     bool drawingOn = false;
+    bool mouseAvailable = false;
+    bool mouseReporting = false; // the program reads the mouse now
     // Stopped from outside and continued (terminal_stop.cpp).
     struct sigaction savedStop, savedContinue;
     bool stopHandled = false, continueHandled = false;

@@ -9,7 +9,6 @@ namespace platform {
 
 // The mouse switched on without a terminal (reports then come through feedInput).
 void mouseEnableForTests(bool present);
-std::uint8_t textAttr();                 // the attribute the console writes with
-char32_t cp437ToUnicode(std::uint8_t c); // the picture of a CP437 character
+std::uint8_t textAttr(); // the attribute the console writes with
 
 } // namespace platform

@@ -8,6 +8,8 @@
 
 namespace platform {
 
+// The picture of a CP437 character.
+char32_t cp437ToUnicode(std::uint8_t c);
 // Appends the UTF-8 bytes of a CP437 character, at most 3.
 void appendCp437AsUtf8(std::string& out, std::uint8_t c);
 
