@@ -1,6 +1,6 @@
-// The host side of the DOS file view, shared by the platform layer's own files only:
-// the errno table, the drive table, splitting DOS paths and finding host entries.
-// Nothing above src/platform/ includes this.
+// The host side of the DOS file view, shared by the files of the dosfs room only: the
+// errno table, the drive table, splitting DOS paths, finding host entries, the kept
+// listings and the room's record. Nothing outside src/platform/dosfs/ includes this.
 #pragma once
 
 #include <array>
