@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include "code_table.h"
+#include "decoder_sets.h"
 #include "encoder_process.h"
 #include "line_coding.h"
 
@@ -15,56 +16,6 @@ using pakpost::encoder::encodeCodeLine;
 using pakpost::encoder::encodeHeaderLine;
 using pakpost::encoder::lineBytes;
 using pakpost::encoder::lineLength;
-
-// A source file and its parts: the source in its own folder, the parts where the decoder runs.
-struct EncodedSet {
-    TempDir source, work;
-    std::string name;
-    std::string bytes;
-
-    EncodedSet(const std::string& fileName, std::size_t size, std::vector<std::string> options,
-               unsigned seed = 7)
-        : name(fileName), bytes(randomBytes(size, seed)) {
-        writeFile(source.path / name, bytes);
-        setSampleMtime(source.path / name);
-        options.insert(options.begin(), (source.path / name).string());
-        const RunResult result = runEncoder(work.path, options);
-        EXPECT_EQ(result.status, 0) << result.out << result.err;
-    }
-
-    fs::path part(const std::string& partName) const { return work.path / partName; }
-};
-
-std::vector<std::string> lines(const fs::path& path) {
-    std::vector<std::string> out;
-    const std::string text = readFile(path);
-    for (std::size_t start = 0; start < text.size();) {
-        const std::size_t end = text.find('\n', start);
-        out.push_back(text.substr(start, end - start));
-        start = end == std::string::npos ? text.size() : end + 1;
-    }
-    return out;
-}
-
-void writeLines(const fs::path& path, const std::vector<std::string>& text,
-                const std::string& end = "\n") {
-    std::string bytes;
-    for (const std::string& line : text)
-        bytes += line + end;
-    writeFile(path, bytes);
-}
-
-std::time_t mtimeOf(const fs::path& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 ? info.st_mtime : -1;
-}
-
-void expectDecoded(const EncodedSet& set, const RunResult& result, const std::string& name) {
-    EXPECT_EQ(result.status, 0) << result.out;
-    EXPECT_TRUE(readFile(set.work.path / name) == set.bytes) << name << " differs";
-    EXPECT_EQ(mtimeOf(set.work.path / name), sampleTime());
-    EXPECT_FALSE(fs::exists(set.work.path / "src.7mf"));
-}
 
 // A code line of our own making, for lines a real encoder never writes.
 std::string codeLine(unsigned number, std::uint8_t fill) {
