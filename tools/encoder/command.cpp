@@ -53,7 +53,7 @@ int runCommand(const Options& options) {
 
 void printUsage() {
     std::printf(
-        "7PLUS: binary files as 7-bit-safe text parts for packet-radio mailboxes, and back.\n"
+        "7PLUS: any file as parts of text for packet-radio mailboxes, and back again.\n"
         "\n"
         "  7plus FILE [-sb BYTES] [-t STRING]     encode FILE into parts (STEM.p01... or "
         "STEM.7pl)\n"
@@ -76,6 +76,8 @@ void printUsage() {
         "  -p         error report with CR line ends\n"
         "  -sysop     decode with parts missing (their lines count as missing); no warning\n"
         "  -#         after a decode, write 7plus.fls: the header name and the file's name\n"
+        "  -j         join error reports\n"
+        "  -x [TEXT]  extract from a capture\n"
         "  -y         accepted and ignored (nothing is ever asked)\n"
         "\n"
         "Exit status: 0 done; 1 failed; 2 a file missing; 3 no start line; 4 wrong part;\n"
