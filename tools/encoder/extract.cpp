@@ -21,6 +21,7 @@ namespace pakpost::encoder {
 namespace {
 
 constexpr std::size_t capturePieceLimit = 64 * 1024;
+constexpr std::size_t outputBuffer = 64 * 1024;
 
 bool startsWith(std::string_view text, std::string_view head) {
     return text.substr(0, head.size()) == head;
@@ -83,25 +84,32 @@ struct Written {
     bool complete = false;
 };
 
-// The one output file open at a time.
+// The one output file open at a time, written a buffer at a time.
 struct Output {
     int fd = -1;
     ExtractTarget target;
     Written written;
+    std::string pending;
 
     void put(std::string_view text, bool lineEnd) {
         if (fd < 0) return;
-        std::string bytes(text);
-        if (lineEnd) bytes += '\n';
+        pending += text;
+        if (lineEnd) pending += '\n';
+        written.bytes += text.size() + (lineEnd ? 1 : 0);
+        written.lines += lineEnd ? 1 : 0;
+        if (pending.size() >= outputBuffer) flush();
+    }
+
+    void flush() {
         std::size_t done = 0;
-        while (done < bytes.size()) {
-            const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
+        while (done < pending.size()) {
+            const ssize_t put = ::write(fd, pending.data() + done, pending.size() - done);
             if (put < 0 && errno == EINTR) continue;
             if (put <= 0) break;
             done += static_cast<std::size_t>(put);
         }
-        written.bytes += done;
-        written.lines += lineEnd ? 1 : 0;
+        if (done < pending.size()) written.bytes -= pending.size() - done;
+        pending.clear();
     }
 };
 
@@ -119,6 +127,7 @@ struct Extraction {
 
     void close(bool complete) {
         if (output.fd < 0) return;
+        output.flush();
         ::close(output.fd);
         output.fd = -1;
         output.written.complete = complete;

@@ -1,5 +1,6 @@
 #include "line_reader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <unistd.h>
 
@@ -33,17 +34,22 @@ bool LineReader::next(std::string_view& piece) {
     // The limit counts the line end, so a piece holds one byte less of text when the end
     // fits after it; a full piece leaves its end to the next, empty one.
     while (piece_.size() < limit_) {
-        const int c = get();
-        if (c < 0) {
+        if (peek() < 0) {
             if (piece_.empty()) return false;
             break;
         }
-        if (c == '\n' || c == '\r') {
-            if (c == '\r' && peek() == '\n') get();
-            ended_ = true;
-            break;
-        }
-        piece_ += static_cast<char>(c);
+        // The text up to the line end, the piece's end or the buffer's end, in one go.
+        const std::size_t room = std::min(limit_ - piece_.size(), end_ - at_);
+        const char* from = buffer_.data() + at_;
+        const char* stop = from;
+        while (stop < from + room && *stop != '\n' && *stop != '\r')
+            ++stop;
+        piece_.append(from, stop);
+        at_ += static_cast<std::size_t>(stop - from);
+        if (stop == from + room) continue;
+        if (get() == '\r' && peek() == '\n') get();
+        ended_ = true;
+        break;
     }
     piece = piece_;
     return true;
