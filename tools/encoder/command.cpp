@@ -1,6 +1,7 @@
 #include "command.h"
 
 #include <cstdio>
+#include <sys/stat.h>
 
 #include "correction.h"
 #include "decode_set.h"
@@ -26,6 +27,11 @@ std::string withoutExtension(const std::string& path) {
     return dot == std::string::npos || dot < nameStart ? path : path.substr(0, dot);
 }
 
+bool isRegularFile(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 } // namespace
 
 int runCommand(const Options& options) {
@@ -46,7 +52,7 @@ int runCommand(const Options& options) {
         if (extension == "p01" || extension == "7pl")
             return runDecoder(options, withoutExtension(file));
         // A file of that very name is encoded; otherwise it names a set of parts.
-        if (extension.empty() && !entryExists(file)) return runDecoder(options, file);
+        if (extension.empty() && !isRegularFile(file)) return runDecoder(options, file);
     }
     return runEncoder(options);
 }

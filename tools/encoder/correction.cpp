@@ -22,6 +22,7 @@ constexpr std::string_view correctionHead = "7PLUS correction: ";
 constexpr std::string_view partsEnd = " P00:";
 constexpr std::size_t fileLimit = 16 * 1024 * 1024;
 constexpr std::uint64_t defaultSplit = 9940;
+constexpr unsigned lastNumber = 99; // STEM.c99
 
 std::string correctionSuffix(unsigned number) {
     if (number == 0) return ".cor";
@@ -178,9 +179,10 @@ struct CorrectionWriter {
     // The first part line of a file in lower-case hexadecimal, later ones in capitals, as
     // correction files have always had them.
     void line(unsigned part, unsigned number, const Line& code) {
+        // The numbers run out at .c99, which then takes the rest.
         if (covered.empty())
             begin();
-        else if (bytes > limit) {
+        else if (bytes > limit && written < lastNumber) {
             finish();
             begin();
         }
@@ -247,7 +249,7 @@ bool correctionFilesPresent(const SetNames& names) {
 CorrectionPass applyCorrections(const Options& options, const SetNames& names, SetState& state,
                                 MetaFile& meta) {
     CorrectionPass pass;
-    for (unsigned number = 0; number < 100; ++number) {
+    for (unsigned number = 0; number <= lastNumber; ++number) {
         const std::string path = correctionPath(names, number);
         if (!entryExists(path)) {
             if (number == 0) continue; // STEM.c01 may come without STEM.cor

@@ -280,7 +280,8 @@ bool loadIndex(const SetNames& names, SetState& state, const char* advice) {
 // correction files.
 int decodeLaterRun(const Options& options, const SetNames& names) {
     SetState state;
-    if (!loadIndex(names, state, ", though the metafile is there")) return exitNotFound;
+    if (!loadIndex(names, state, ", though the metafile is there (delete it to decode afresh)"))
+        return exitNotFound;
     MetaFile meta(state.index.size);
     if (!meta.open(names.work(".7mf"))) {
         std::printf("'%s' does not fit its index. Break.\n", names.work(".7mf").c_str());
