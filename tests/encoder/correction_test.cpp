@@ -104,6 +104,25 @@ TEST(Corrections, RefusesAReportThatIsDamagedOrForAnotherFile) {
     EXPECT_EQ(runEncoder(sender.path, {(set.work.path / "src.err").string()}).status, 15);
 }
 
+// -p and -t shape the report for the mailbox it goes through; the sender reads it all the same.
+TEST(Corrections, AReportWithCarriageReturnsAndATerminatorStillMakesACorrection) {
+    EncodedSet set("src.bin", 20000, {"-sb", "2000"});
+    deleteCodeLines(set.part("src.p02"), {5});
+    ASSERT_EQ(runEncoder(set.work.path, {"src", "-p", "-t", "/EX"}).status, 11);
+    const std::string report = readFile(set.work.path / "src.err");
+    EXPECT_EQ(report.find('\n'), std::string::npos);
+    EXPECT_EQ(report.substr(report.size() - 16), " stop_text.\r/EX\r");
+
+    TempDir sender;
+    ASSERT_EQ(
+        runEncoder(sender.path, {(set.work.path / "src.err").string(), set.source.path.string()})
+            .status,
+        0);
+    fs::copy_file(sender.path / "src.cor", set.work.path / "src.cor");
+    expectDecoded(set, runEncoder(set.work.path, {"src", "-#"}), "src.bin");
+    EXPECT_EQ(readFile(set.work.path / "7plus.fls"), "src.bin src.bin\n");
+}
+
 TEST(LaterRuns, TakeMissingLinesFromPartsReceivedAgain) {
     EncodedSet set("src.bin", 20000, {"-sb", "2000"});
     const std::string whole = readFile(set.part("src.p02"));
