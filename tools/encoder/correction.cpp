@@ -235,6 +235,21 @@ bool originalLine(int fd, const ErrorReport& report, unsigned part, unsigned num
     return true;
 }
 
+// The original file, open for reading, when it is a regular file.
+struct Original {
+    int fd = -1;
+    struct stat info {};
+    bool regular = false;
+    explicit Original(const std::string& path) : fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+        regular = fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    }
+    ~Original() {
+        if (fd >= 0) ::close(fd);
+    }
+    Original(const Original&) = delete;
+    Original& operator=(const Original&) = delete;
+};
+
 std::string originalPath(const std::string& folder, const std::string& name) {
     if (folder.empty()) return name;
     return folder.back() == '/' ? folder + name : folder + '/' + name;
@@ -261,41 +276,43 @@ CorrectionPass applyCorrections(const Options& options, const SetNames& names, S
     return pass;
 }
 
-int runMakeCorrection(const Options& options, const std::string& reportPath,
-                      const std::string& folder) {
-    const auto text = readSmallFile(reportPath, fileLimit);
+int loadErrorReport(const std::string& path, ErrorReport& report) {
+    const auto text = readSmallFile(path, fileLimit);
     if (!text) {
-        std::printf("'%s' not found. Break.\n", reportPath.c_str());
+        std::printf("'%s' not found. Break.\n", path.c_str());
         return exitNotFound;
     }
     const auto read = parseErrorReport(*text);
     if (!read) {
-        std::printf("'%s' is no 7PLUS error report. Break.\n", reportPath.c_str());
+        std::printf("'%s' is no 7PLUS error report. Break.\n", path.c_str());
         return exitBadCrc;
     }
     if (read->crc == CrcState::wrong) {
-        std::printf("'%s' has a wrong CRC: it was damaged on the way. Break.\n",
-                    reportPath.c_str());
+        std::printf("'%s' has a wrong CRC: it was damaged on the way. Break.\n", path.c_str());
         return exitBadCrc;
     }
     if (read->crc == CrcState::absent)
-        std::printf("'%s' has no CRC line; it may be damaged.\n", reportPath.c_str());
-    const ErrorReport& report = read->report;
+        std::printf("'%s' has no CRC line; it may be damaged.\n", path.c_str());
+    report = read->report;
+    return exitOk;
+}
+
+int runMakeCorrection(const Options& options, const std::string& reportPath,
+                      const std::string& folder) {
+    ErrorReport report;
+    if (const int status = loadErrorReport(reportPath, report); status != exitOk) return status;
     // The report names the original; only a plain name here or in FOLDER is read.
     const std::string name =
         plainFileName(report.fullName.empty() ? lowerCase(report.headerName) : report.fullName);
     const std::string path = originalPath(folder, name);
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    struct stat info {};
-    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        if (fd >= 0) ::close(fd);
+    const Original original(path);
+    if (!original.regular) {
         std::printf("The original file '%s' not found. Break.\n", path.c_str());
         return exitNotFound;
     }
-    if (static_cast<std::uint64_t>(info.st_size) != report.size) {
-        ::close(fd);
+    if (static_cast<std::uint64_t>(original.info.st_size) != report.size) {
         std::printf("'%s' has %lld bytes; the report is for %llu. Break.\n", path.c_str(),
-                    static_cast<long long>(info.st_size),
+                    static_cast<long long>(original.info.st_size),
                     static_cast<unsigned long long>(report.size));
         return exitSizeDiffers;
     }
@@ -303,17 +320,18 @@ int runMakeCorrection(const Options& options, const std::string& reportPath,
     writer.stem = lowerCase(plainFileName(headerStem(report.headerName)));
     writer.facts = std::string(correctionHead) + report.headerName + ' ' +
                    std::to_string(report.size) + ' ' + hexText(report.lines, 3) + " [" +
-                   hexText(dosTimeOf(info.st_mtime), 8) + ']';
-    if (options.partSize) writer.limit = (*options.partSize / 71 - 2) * 71;
+                   hexText(dosTimeOf(original.info.st_mtime), 8) + ']';
+    // As many bytes as a part of that size holds; one too small for a part keeps the default.
+    if (options.partSize && *options.partSize / 71 > 2)
+        writer.limit = (*options.partSize / 71 - 2) * 71;
     std::size_t count = 0;
     for (const auto& [part, numbers] : report.parts)
         for (const unsigned number : numbers) {
             Line code;
-            if (part == 0 || !originalLine(fd, report, part, number, code)) continue;
+            if (part == 0 || !originalLine(original.fd, report, part, number, code)) continue;
             writer.line(part, number, code);
             ++count;
         }
-    ::close(fd);
     writer.finish();
     if (writer.failed) return exitFailed;
     std::printf("%zu lines of '%s' in %u correction file(s).\n", count, path.c_str(),

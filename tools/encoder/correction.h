@@ -3,6 +3,7 @@
 #include <string>
 
 #include "decode_set.h"
+#include "error_report.h"
 #include "meta_file.h"
 #include "options.h"
 
@@ -21,6 +22,10 @@ bool correctionFilesPresent(const SetNames& names);
 // Fills missing lines of the metafile from the correction files in the current folder.
 CorrectionPass applyCorrections(const Options& options, const SetNames& names, SetState& state,
                                 MetaFile& meta);
+
+// The error report in the file, or the exit status that refuses it (missing, no report, a
+// wrong CRC), with the reason shown.
+int loadErrorReport(const std::string& path, ErrorReport& report);
 
 // 7plus STEM.err [FOLDER/]: the correction file for an error report, from the original in
 // FOLDER or the current folder.

@@ -7,14 +7,13 @@
 #include <utility>
 
 #include "command.h"
+#include "correction.h"
 #include "error_report.h"
 #include "exit_status.h"
 #include "posix_file.h"
 
 namespace pakpost::encoder {
 namespace {
-
-constexpr std::size_t reportLimit = 16 * 1024 * 1024;
 
 // A.e01, A.e02, ... beside A.err, up to the first that is not there.
 std::vector<std::string> numberedReports(const std::string& first) {
@@ -28,23 +27,6 @@ std::vector<std::string> numberedReports(const std::string& first) {
         paths.push_back(stem + extension);
     }
     return paths;
-}
-
-// The report of a file, or the exit status that refuses it.
-int readReport(const std::string& path, ErrorReport& report) {
-    const auto text = readSmallFile(path, reportLimit);
-    if (!text) {
-        std::printf("'%s' not found. Break.\n", path.c_str());
-        return exitNotFound;
-    }
-    const auto read = parseErrorReport(*text);
-    if (!read || read->crc == CrcState::wrong) {
-        std::printf("'%s' is %s; nothing is joined. Break.\n", path.c_str(),
-                    read ? "damaged (its CRC is wrong)" : "no 7PLUS error report");
-        return exitBadCrc;
-    }
-    report = read->report;
-    return exitOk;
 }
 
 bool sameFile(const ErrorReport& a, const ErrorReport& b) {
@@ -82,10 +64,10 @@ int runJoin(const Options& options) {
         return exitNotFound;
     }
     ErrorReport joined;
-    if (const int status = readReport(target, joined); status != exitOk) return status;
+    if (const int status = loadErrorReport(target, joined); status != exitOk) return status;
     for (const std::string& path : others) {
         ErrorReport report;
-        if (const int status = readReport(path, report); status != exitOk) return status;
+        if (const int status = loadErrorReport(path, report); status != exitOk) return status;
         if (!sameFile(joined, report)) {
             std::printf("'%s' reports on another file than '%s'; nothing is joined. Break.\n",
                         path.c_str(), target.c_str());
