@@ -72,10 +72,12 @@ TEST(Decoder, DecodesWhatTheEncoderWroteToTheSameBytesNameAndTime) {
     }
 }
 
-// Code line 3 of part 2, damaged in one character or in its line end; the set still decodes.
+// The same line of all four parts damaged (code line 1 of part 1, code line 2 of the others,
+// unless told); the set still decodes, with the time of the stop lines.
 struct Damage {
     const char* what;
     std::string (*damage)(std::string);
+    int line = 3; // from the end when negative
 };
 
 const Damage damages[] = {
@@ -87,15 +89,20 @@ const Damage damages[] = {
     {"trailing blanks", [](std::string l) { return l + "    "; }},
     {"the seal changed, which a good line needs not",
      [](std::string l) { return l.replace(68, 1, "?"); }},
+    {"the start line, a character changed", [](std::string l) { return l.replace(9, 1, "7"); }, 0},
+    {"the stop line, a character missing", [](std::string l) { return l.erase(20, 1); }, -1},
 };
 
 TEST(Decoder, RepairsOneDamagedCharacterPerLine) {
     for (const Damage& d : damages) {
         SCOPED_TRACE(d.what);
         EncodedSet set("src.bin", 5000, {"-sb", "2000"});
-        std::vector<std::string> text = lines(set.part("src.p02"));
-        text[4] = d.damage(text[4]);
-        writeLines(set.part("src.p02"), text);
+        for (const std::string& part : fileNames(set.work.path)) {
+            std::vector<std::string> text = lines(set.part(part));
+            std::string& line = text[d.line < 0 ? text.size() + d.line : std::size_t(d.line)];
+            line = d.damage(line);
+            writeLines(set.part(part), text);
+        }
         expectDecoded(set, runEncoder(set.work.path, {"src"}), "src.bin");
     }
 }
