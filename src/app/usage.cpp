@@ -15,7 +15,7 @@ constexpr std::string_view usageText = R"(Usage:
   pakpost /?                              the program's own help screen
   pakpost /BETA                           interactive run, whatever follows
   pakpost --help | -h                     this text
-  pakpost --version | -V                  the program's name and version
+  pakpost --version | -V                  the name and version
 
 PAKPOST prepares a file for upload to a packet-radio BBS: the 7PLUS encoder cuts
 FILE into parts, and every part becomes one BBS message in the upload file, which
@@ -63,9 +63,17 @@ Files:
 Exit status:
   0        a finished job, the help screen (/?), --help, --version
   1        every "ERROR" stop, and a missing configuration file
-  254      the job was abandoned (!, Esc in the browser, end of piped input)
+  254      the job was abandoned (!, Esc in the browser, end of piped input,
+           Ctrl-C while the encoder runs): "Programma afgebroken..." and the
+           end screen
   N        a file operation failed: the DOS error number (Runtime error N)
-  253-255  the memory image could not be brought back after the encoder ran
+  255      the memory could not be grown back after the encoder ran
+  254      the memory image could not be read back from the swap file
+  253      an EMS page could not be mapped back
+           (these three end at once: no message, no end screen)
+  signal   Ctrl-C at a question or in the browser, TERM, HUP or QUIT end the
+           program by that signal (the shell shows 128 + its number, 130 for
+           Ctrl-C) once the terminal is given back
 
 More in the manual page: man pakpost
 )";
@@ -85,7 +93,8 @@ std::optional<int> answerUsageSwitch(int argc, char** argv) {
         return 0;
     }
     if (first == "--version" || first == "-V") {
-        print(std::string(programName) + " " + versionText + "\n");
+        // As GNU programs say it: the command, its package, the number without the "v".
+        print(std::string("pakpost (") + programName + ") " + (versionText + 1) + "\n");
         return 0;
     }
     return std::nullopt;

@@ -13,14 +13,15 @@
 
 namespace {
 
-// An empty call, or one that would split the send line, counts as not given; so does
-// one too long, without a word.
+// An empty call, one that would split the send line, or one too long counts as not
+// given, and says so.
 void takeCall(Call& call, const std::string& parameter) {
-    if (parameter.empty() || breaksSendLine(parameter)) {
+    if (parameter.empty() || breaksSendLine(parameter) ||
+        parameter.size() > std::size_t(Call::capacity)) {
         reportLine("WARNING : incorrect callname");
         return;
     }
-    if (parameter.size() <= std::size_t(Call::capacity)) call = parameter;
+    call = parameter;
 }
 
 void takeSplitSize(std::int32_t& splitSize, const std::string& parameter) {

@@ -34,6 +34,7 @@ constexpr std::string_view missingConfigBlock[] = {
     "",
     "               SET PAKPOST=<path to pakpost.cfg>",
     "    example :  SET PAKPOST=C:\\PACKET",
+    "    on Linux:  export PAKPOST=$HOME/packet",
     "",
     "\xFE Program terminated...",
 };
@@ -58,10 +59,14 @@ std::string configFilePath(const String255& configDir) {
     stopWithoutConfig();
 }
 
-void takeEncoderDir(JobSettings& settings, std::string_view line) {
+// The hint names the line of the file, comments counted, that gave the directory.
+void takeEncoderDir(JobSettings& settings, std::string_view line, int fileLine) {
     takePath(settings.encoderDir, line, "7PLUS dir");
     std::string encoder = joinPath(settings.encoderDir, encoderName);
-    if (!fileExists(encoder)) raiseError("\xFE ERROR : can't find 7PLUS.EXE[" + encoder + "]");
+    if (!fileExists(encoder))
+        raiseErrorWithHint("\xFE ERROR : can't find 7PLUS.EXE[" + encoder + "]",
+                           "  that directory is line " + std::to_string(fileLine) +
+                               " of PAKPOST.CFG; one holding a 7plus program will do");
 }
 
 // A call that would split the send line into commands stops the run.
@@ -89,9 +94,9 @@ void takeMessageType(BoundedString<1>& messageType, std::string_view line) {
 
 bool isPathLine(int position) { return position == 1 || position == 7 || position == 9; }
 
-void applyLine(JobSettings& settings, int position, std::string_view line) {
+void applyLine(JobSettings& settings, int position, std::string_view line, int fileLine) {
     switch (position) {
-    case 1: takeEncoderDir(settings, line); break;
+    case 1: takeEncoderDir(settings, line, fileLine); break;
     case 2: takeCall(settings.ownCall, position, line); break;
     case 3: takeCall(settings.toCall, position, line); break;
     case 4: takeCall(settings.homeBbs, position, line); break;
@@ -135,12 +140,15 @@ void readConfigFile(JobSettings& settings) {
     platform::TextFile file;
     openConfigFile(file, settings.configDir);
     int position = 1;
+    int fileLine = 0;
     std::string line;
     while (!platform::textEof(file)) {
         stopOnDosError(platform::textReadLine(file, line, pathLineLength), "readConfigFile");
+        ++fileLine;
         if (!line.empty() && line[0] == '#') continue;
         if (!isPathLine(position)) line.resize(std::min(line.size(), lineLength));
-        if (position <= lastPositionalLine) applyLine(settings, position, trimLeadingBlanks(line));
+        if (position <= lastPositionalLine)
+            applyLine(settings, position, trimLeadingBlanks(line), fileLine);
         ++position;
     }
     stopOnDosError(platform::textClose(file), "readConfigFile");

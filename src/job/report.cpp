@@ -40,7 +40,9 @@ void reportLine(std::string_view text) {
     platform::writeLine(text);
 }
 
-void raiseError(std::string_view message) {
+void raiseError(std::string_view message) { raiseErrorWithHint(message, {}); }
+
+void raiseErrorWithHint(std::string_view message, std::string_view hint) {
     String255 text = message;
     // The message starts on a fresh line even after the merging row, which has no line end.
     platform::writeLine();
@@ -49,6 +51,7 @@ void raiseError(std::string_view message) {
     platform::writeLine(text);
     platform::textColor(7);
     platform::textBackground(0);
+    if (!hint.empty()) platform::writeLine(hint);
     errorTones();
     platform::halt(1);
 }

@@ -26,8 +26,9 @@ std::string checkedSourceFile(std::string_view name) {
     if (!pathFits(name)) refuseLongPath("file name");
     platform::FileKind kind =
         platform::hasWildcards(name) ? platform::FileKind::missing : platform::fileKind(name);
+    // The name as it was given follows, so that a user sees which one it was.
     for (const KindError& e : kindErrors)
-        if (e.kind == kind) raiseError(e.message);
+        if (e.kind == kind) raiseError(e.message + (" [" + std::string(name) + "]"));
     std::string full = platform::asciiUpper(platform::fullPath(name));
     if (!pathFits(full)) refuseLongPath("file name");
     return full;

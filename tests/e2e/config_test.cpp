@@ -22,6 +22,7 @@ const std::string warningBlock =
     "\n"
     "               SET PAKPOST=<path to pakpost.cfg>\n"
     "    example :  SET PAKPOST=C:\\PACKET\n"
+    "    on Linux:  export PAKPOST=$HOME/packet\n"
     "\n"
     "\u25A0 Program terminated...\n";
 
@@ -82,16 +83,19 @@ TEST(ConfigChecks, EachStopWithItsWordsAndExitCodeOne) {
     }
 }
 
+// The stop names the line of the file that set the directory, its comments counted.
 TEST(ConfigChecks, MissingEncoderStopsBeforeLineTwo) {
     Scene scene;
     std::vector<std::string> lines = scene.validLines();
     lines[0] = scene.start.string();
     lines[1] = "PA0ABCDE"; // would warn if it were read
+    lines.insert(lines.begin(), {"# the encoder:", "#"});
     scene.writeConfig(lines);
     ProgramRun run = scene.run({"/?"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.output.ends_with(
-        "\n" + report("ERROR : can't find 7PLUS.EXE[" + scene.start.string() + "\\7PLUS.EXE]\n")))
+        "\n" + report("ERROR : can't find 7PLUS.EXE[" + scene.start.string() + "\\7PLUS.EXE]\n") +
+        "  that directory is line 3 of PAKPOST.CFG; one holding a 7plus program will do\n"))
         << run.output;
     EXPECT_EQ(run.output.find("callname"), std::string::npos) << run.output;
 }

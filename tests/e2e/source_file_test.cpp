@@ -30,22 +30,26 @@ void makeSocket(const fs::path& path) {
     close(sock);
 }
 
-// Everyone may write the scratch directories, so that a run as nobody can work there.
-void openToAll(const BatchJob& job) {
+// Everyone may write the scratch directories, so that a run as nobody can work there, and
+// the configuration names an encoder directory that nobody may enter.
+void openToAll(BatchJob& job) {
     for (const fs::path& dir : {job.root.path, job.start, job.work})
         fs::permissions(dir, fs::perms::all, fs::perm_options::add);
+    job.configure(Config{.encoderDir = reachableBuildDir()});
 }
 
 struct Refusal {
     std::string parameter, line;
 };
 
+// The stop names the parameter as it was given.
 TEST(SourceFile, ABatchRunStopsBeforeTheEncoderOnAnythingButAReadableFile) {
     const std::string missing = "ERROR : file ddoesn't exist";
     const std::string special = "ERROR : not a regular file (FIFO, socket or device)";
     const Refusal cases[] = {
-        {"missing.zip", missing}, {"somedir", missing}, {"*.zip", missing},     {"/beta", missing},
-        {"fifo", special},        {"sock", special},    {"/dev/zero", special}, {"NUL", special},
+        {"missing.zip", missing}, {"somedir", missing},   {"*.zip", missing}, {"/beta", missing},
+        {"~/data.zip", missing},  {"-x", missing},        {"/help", missing}, {"fifo", special},
+        {"sock", special},        {"/dev/zero", special}, {"NUL", special},
     };
     for (const Refusal& c : cases) {
         SCOPED_TRACE(c.parameter);
@@ -56,7 +60,9 @@ TEST(SourceFile, ABatchRunStopsBeforeTheEncoderOnAnythingButAReadableFile) {
         makeSocket(job.start / "sock");
         ProgramRun run = job.run({c.parameter});
         EXPECT_EQ(run.exitCode, 1) << run.output;
-        EXPECT_TRUE(inOrder(run.output, {report("Batch run active..."), report(c.line)}));
+        EXPECT_TRUE(inOrder(run.output, {report("Batch run active..."),
+                                         report(c.line + " [" + c.parameter + "]\n")}))
+            << run.output;
         EXPECT_FALSE(encoderStarted(run)) << run.output;
         EXPECT_FALSE(fs::exists(job.start / "PAKPOST.OUT"));
         EXPECT_EQ(namesIn(job.work), std::vector<std::string>{});
@@ -67,6 +73,8 @@ ProgramSpec promptRun(const BatchJob& job, const std::string& input);
 
 TEST(SourceFile, AFileTheUserMayNotReadStopsBeforeTheEncoder) {
     BatchJob job;
+    if (reachableBuildDir().empty())
+        GTEST_SKIP() << "the programs could not be copied where the user nobody can run them";
     openToAll(job);
     writeFile(job.start / "secret.zip", randomBytes(3000));
     fs::permissions(job.start / "secret.zip", fs::perms::owner_write, fs::perm_options::replace);
@@ -185,6 +193,8 @@ TEST(SourceFile, FromFortyLevelsDownTheSelectorSaysTheDirectoryIsTooDeep) {
 // A directory that may be entered but not listed: the name typed as the host spells it.
 TEST(SourceFile, ANameTypedInADirectoryThatCannotBeListedIsEncoded) {
     BatchJob job;
+    if (reachableBuildDir().empty())
+        GTEST_SKIP() << "the programs could not be copied where the user nobody can run them";
     openToAll(job);
     writeFile(job.start / "xonly" / "visible.txt", randomBytes(6000, 3));
     fs::permissions(job.start / "xonly",

@@ -17,8 +17,8 @@ struct Switch {
 const Switch switches[] = {
     {"--help", "Usage:"},
     {"-h", "  9  work directory"},
-    {"--version", "PAKPOST v2.35"},
-    {"-V", "PAKPOST v2.35"},
+    {"--version", "pakpost (PAKPOST) 2.35"},
+    {"-V", "pakpost (PAKPOST) 2.35"},
 };
 
 TEST(UsageSwitches, PlainTextOnATerminalWithoutAConfiguration) {
@@ -43,7 +43,25 @@ TEST(UsageSwitches, TheSameTextIntoAPipe) {
     EXPECT_TRUE(help.output.ends_with("man pakpost\n")) << help.output;
     for (char c : help.output)
         EXPECT_TRUE(c == '\n' || (c >= ' ' && c < 127)) << int(c);
-    EXPECT_EQ(scene.run({"--version"}).output, "PAKPOST v2.35\n");
+    EXPECT_EQ(scene.run({"--version"}).output, "pakpost (PAKPOST) 2.35\n");
+}
+
+// Both programs answer the same four switches the same way, each pointing at its page.
+TEST(UsageSwitches, OneConventionForBothPrograms) {
+    for (const char* name : {"pakpost", "pakpost-send"}) {
+        for (const char* word : {"-h", "--help", "-V", "--version"}) {
+            SCOPED_TRACE(std::string(name) + " " + word);
+            ProgramSpec spec;
+            spec.program = buildPath(name);
+            spec.args = {word};
+            const ProgramRun run = runProgram(spec);
+            EXPECT_EQ(run.exitCode, 0);
+            if (word[1] == 'V' || word[2] == 'v')
+                EXPECT_EQ(run.output, std::string(name) + " (PAKPOST) 2.35\n");
+            else
+                EXPECT_TRUE(run.output.ends_with("man " + std::string(name) + "\n")) << run.output;
+        }
+    }
 }
 
 // Only the first parameter can be a switch; a file whose name begins with '-' is named

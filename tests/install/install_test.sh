@@ -7,9 +7,11 @@ scratch=$(mktemp -d /tmp/pkinstXXXXXX)
 trap 'rm -rf "$scratch"' EXIT
 . "$(dirname "$0")/job.sh"
 
-installed_files=(bin/pakpost libexec/pakpost/pakpost-command libexec/pakpost/7plus
-                 share/man/man1/pakpost.1 share/doc/pakpost/README.md
-                 share/doc/pakpost/PAKPOST.CFG share/doc/pakpost/dipole.txt)
+programs=(bin/pakpost bin/pakpost-send libexec/pakpost/pakpost-command libexec/pakpost/7plus)
+installed_files=("${programs[@]}" share/man/man1/pakpost.1.gz share/man/man1/pakpost-send.1.gz
+                 share/doc/pakpost/README.md share/doc/pakpost/PAKPOST.CFG
+                 share/doc/pakpost/dipole.txt share/doc/pakpost/copyright
+                 share/doc/pakpost/changelog.Debian.gz)
 
 # The first line of a configuration file that is no comment.
 first_setting() { grep -v '^#' "$1" | head -n 1 | tr -d '\r'; }
@@ -18,9 +20,18 @@ prefix=$scratch/prefix
 cmake --install "$build_dir" --prefix "$prefix" > "$scratch/install.log" || {
     cat "$scratch/install.log"; fail "cmake --install"; }
 for f in "${installed_files[@]}"; do [ -f "$prefix/$f" ] || fail "$f not installed"; done
-for f in bin/pakpost libexec/pakpost/pakpost-command libexec/pakpost/7plus; do
+for f in "${programs[@]}"; do
     [ -x "$prefix/$f" ] || fail "$f not executable"
+    # Stripped: no symbol table left.
+    ! readelf -S "$prefix/$f" | grep -q '\.symtab' || fail "$f not stripped"
 done
+for page in "$source_dir"/doc/*.[1-8]; do
+    name=$(basename "$page")
+    gzip -t "$prefix/share/man/man${name##*.}/$name.gz" || fail "$name not installed compressed"
+done
+# The examples of the manual page name the prefix's own doc directory.
+gzip -dc "$prefix/share/man/man1/pakpost.1.gz" | grep -qF "cp $prefix/share/doc/pakpost/PAKPOST.CFG" ||
+    fail "the manual page's example does not name $prefix/share/doc/pakpost"
 [ "$(first_setting "$prefix/share/doc/pakpost/PAKPOST.CFG")" = "$prefix/libexec/pakpost" ] ||
     fail "example configuration: line 1 is $(first_setting "$prefix/share/doc/pakpost/PAKPOST.CFG")"
 grep -q $'^/tmp\r$' "$prefix/share/doc/pakpost/PAKPOST.CFG" || fail "example work directory"

@@ -141,29 +141,21 @@ TEST_F(CommandLine, CallsSplitSizeAndUploadFile) {
         EXPECT_EQ(run({"file.zip", "A", "B", text}).splitSize, size) << text;
 }
 
-// A call that would split the send line, or an empty one, is not taken, and says so;
-// one too long is not taken either, without a word.
+// A call that would split the send line, an empty one or one too long is not taken, and
+// says so.
 TEST_F(CommandLine, CallsThatWouldSplitTheSendLineCountAsNotGiven) {
-    struct Case {
-        std::string call;
-        bool warned;
-    };
-    const Case cases[] = {
-        {"A\rK 1", true},  {"A K", true},      {"", true},     {" ", true},        {"\tPA0", true},
-        {"PA0\x7F", true}, {"X\x1B[2J", true}, {"A\nB", true}, {"PA0ABCD", false},
-    };
-    for (const Case& c : cases) {
+    const std::string calls[] = {"A\rK 1",  "A K",      "",     " ",      "\tPA0",
+                                 "PA0\x7F", "X\x1B[2J", "A\nB", "PA0ABCD"};
+    for (const std::string& call : calls) {
         platform::clrScr();
-        const JobSettings& s = run({"file.zip", c.call, c.call});
-        EXPECT_EQ(s.toCall, configToCall) << c.call;
-        EXPECT_EQ(s.homeBbs, configHomeBbs) << c.call;
+        const JobSettings& s = run({"file.zip", call, call});
+        EXPECT_EQ(s.toCall, configToCall) << call;
+        EXPECT_EQ(s.homeBbs, configHomeBbs) << call;
         const std::string screen = videoText();
         const std::string warning = "\xFE WARNING : incorrect callname\n";
         const std::size_t first = screen.find(warning);
-        EXPECT_EQ(first != std::string::npos, c.warned) << c.call << "\n" << screen;
-        if (c.warned) {
-            EXPECT_NE(screen.find(warning, first + 1), std::string::npos) << c.call;
-        }
+        ASSERT_NE(first, std::string::npos) << call << "\n" << screen;
+        EXPECT_NE(screen.find(warning, first + 1), std::string::npos) << call;
     }
     // Whatever else a call holds is taken, CP437 letters included.
     for (const std::string call : {"PA0ABC", "#1", "\x8E\x99", "A-1/P"}) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "support/as_nobody.h"
+#include "support/reachable_programs.h"
 
 extern char** environ;
 
@@ -73,7 +74,12 @@ inline StartedProgram startProgram(const ProgramSpec& spec, const std::vector<in
     if (write(in, spec.input.data(), spec.input.size()) < 0) return {};
     lseek(in, 0, SEEK_SET);
 
-    std::vector<std::string> argStore{spec.program};
+    // A program of the build runs as nobody from where nobody can reach it.
+    std::string program = spec.program;
+    const std::string build = std::string(PAKPOST_BUILD_DIR) + "/";
+    if (spec.unprivileged && program.starts_with(build) && !reachableBuildDir().empty())
+        program = reachableBuildDir() + "/" + program.substr(build.size());
+    std::vector<std::string> argStore{program};
     argStore.insert(argStore.end(), spec.args.begin(), spec.args.end());
     std::vector<char*> argv;
     for (auto& a : argStore)
@@ -111,7 +117,7 @@ inline StartedProgram startProgram(const ProgramSpec& spec, const std::vector<in
                 close(fd);
             if (!spec.directory.empty() && chdir(spec.directory.c_str()) != 0) _exit(126);
             if (!becomeUnprivileged()) _exit(126);
-            execve(spec.program.c_str(), argv.data(), envp.data());
+            execve(program.c_str(), argv.data(), envp.data());
             _exit(127);
         }
     } else if (posix_spawn(&started.pid, spec.program.c_str(), &actions, &attributes, argv.data(),

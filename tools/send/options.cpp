@@ -17,13 +17,15 @@ const char* const usageText =
     "                       may read (else PAKPOST_BBS_PASSWORD, else no password)\n"
     "  --timeout SECONDS    longest wait for the BBS at any step (180)\n"
     "  --dry-run            check the file and list its messages; send nothing\n"
-    "  --help               this text\n"
-    "  --version            the version\n"
+    "  -h, --help           this text\n"
+    "  -V, --version        the name and version\n"
     "\n"
     "Exit status: 0 every message stored, 1 the BBS refused a message, 2 a bad upload\n"
-    "file or command line, 3 no connection or no login.\n";
+    "file or command line, 3 no connection or no login.\n"
+    "\n"
+    "More in the manual page: man pakpost-send\n";
 
-const char* const versionText = "pakpost-send 2.35\n";
+const char* const versionText = "pakpost-send (PAKPOST) 2.35\n";
 
 namespace {
 
@@ -62,9 +64,9 @@ bool optionValue(std::string_view name, std::string_view arg, int argc, const ch
 bool readOption(std::string_view arg, int argc, const char* const* argv, int& i, OptionsResult& r) {
     Options& o = r.options;
     std::string value;
-    if (arg == "--help")
+    if (arg == "--help" || arg == "-h")
         o.help = true;
-    else if (arg == "--version")
+    else if (arg == "--version" || arg == "-V")
         o.version = true;
     else if (arg == "--dry-run")
         o.dryRun = true;
