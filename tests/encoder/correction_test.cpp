@@ -75,6 +75,29 @@ TEST(Corrections, LinesLeftAreReportedAgain) {
     EXPECT_TRUE(fs::exists(set.work.path / "src.7mf"));
 }
 
+// A correction file whose CRC line was lost is used only when asked for (-f); one whose CRC is
+// wrong is left out, and the lines stay missing.
+TEST(Corrections, ACorrectionWithoutItsCrcLineNeedsForceAndOneWithAWrongCrcIsLeftOut) {
+    EncodedSet set("src.bin", 20000, {"-sb", "2000"});
+    deleteCodeLines(set.part("src.p02"), {5});
+    ASSERT_EQ(runEncoder(set.work.path, {"src"}).status, 11);
+    TempDir sender;
+    ASSERT_EQ(
+        runEncoder(sender.path, {(set.work.path / "src.err").string(), set.source.path.string()})
+            .status,
+        0);
+    const std::string correction = readFile(sender.path / "src.cor");
+    const std::size_t crcAt = correction.find("CRC ");
+    std::string wrongCrc = correction;
+    wrongCrc[crcAt + 4] = wrongCrc[crcAt + 4] == '0' ? '1' : '0';
+    writeFile(set.work.path / "src.cor", wrongCrc);
+    EXPECT_EQ(runEncoder(set.work.path, {"src"}).status, 16);
+
+    writeFile(set.work.path / "src.cor", correction.substr(0, crcAt) + " stop_text.\n");
+    EXPECT_EQ(runEncoder(set.work.path, {"src"}).status, 7);
+    expectDecoded(set, runEncoder(set.work.path, {"src", "-f"}), "src.bin");
+}
+
 TEST(Corrections, RefusesAReportThatIsDamagedOrForAnotherFile) {
     EncodedSet set("src.bin", 20000, {"-sb", "2000"});
     deleteCodeLines(set.part("src.p02"), {5});
