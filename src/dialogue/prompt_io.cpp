@@ -1,5 +1,7 @@
 #include "dialogue/prompt_io.h"
 
+#include <string>
+
 #include "job/text_utils.h"
 #include "platform/console.h"
 
@@ -35,4 +37,10 @@ void writeBackAt(int column, int row, std::string_view text) {
     platform::gotoXY(column, row);
     platform::write(text);
     platform::gotoXY(x, y);
+}
+
+void writeOverEcho(int column, int row, std::string_view value, std::string_view typed) {
+    std::string shown(value);
+    if (typed.size() > shown.size()) shown.append(typed.size() - shown.size(), ' ');
+    writeBackAt(column, row, shown);
 }

@@ -23,3 +23,6 @@ bool isAbort(const std::optional<std::string>& answer);
 void abortPrompts(JobSettings& settings);
 // Writes text at (column, row) and puts the cursor back where it was.
 void writeBackAt(int column, int row, std::string_view text);
+// Writes the value that will be used over the echo of what was typed at (column, row):
+// blanks where the echo ran on past it, so that no old character stays beside it.
+void writeOverEcho(int column, int row, std::string_view value, std::string_view typed);

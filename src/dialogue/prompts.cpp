@@ -15,13 +15,28 @@
 #include "platform/ascii.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
+#include "selector/boxes.h"
 #include "selector/file_selector.h"
 #include "selector/options.h"
 
 namespace {
 
-// The selector's name for an empty file prompt; nullopt when the user left it.
+// The answer to ask again for, after a line that says why.
+const std::string askAgain;
+
+// Where the file menu cannot be used, the file prompt says so under its field, with a
+// tone, and asks again: the name can still be typed.
+std::string refuseMenu(std::string_view why) {
+    reportLine(why);
+    refusalTone();
+    return askAgain;
+}
+
+// The selector's name for an empty file prompt; nullopt when the user left it, empty to
+// ask again.
 std::optional<std::string> chooseWithSelector(int fieldRow) {
+    if (!platform::screenIsShown())
+        return refuseMenu("ERROR : no file menu on this terminal, type the file name");
     setSelectorForFilePrompt(fieldRow);
     std::uint16_t code = 0;
     std::string name = FileSelector("*.*", code).str();
@@ -38,7 +53,7 @@ std::optional<std::string> chooseWithSelector(int fieldRow) {
     case selectorNoMemory: raiseError("\xFE ERROR : no mem... hihi");
     case selectorNoFiles: raiseError("\xFE no files found");
     case selectorTooDeep:
-        raiseError("\xFE ERROR : path too deep for the file menu, type the file name");
+        return refuseMenu("ERROR : path too deep for the file menu, type the file name");
     default: raiseError("\xFE error : very strange error !");
     }
 }
@@ -48,15 +63,18 @@ void askSourceFile(JobSettings& s) {
     platform::writeLine();
     platform::writeLine();
     platform::writeLine(std::string("File name [") + enterSymbol + " = File Select Menu ]");
-    int fieldRow = paintField(60);
-    // One character more than a path may have, so that a longer name is refused, not cut.
-    std::optional<std::string> text = readAnswer(String255::capacity + 1);
-    labelColours();
-    if (isAbort(text)) return abortPrompts(s);
-    if (text->empty()) {
-        text = chooseWithSelector(fieldRow);
-        if (!text) return abortPrompts(s);
+    int fieldRow = platform::whereY();
+    std::optional<std::string> text = askAgain;
+    while (text && text->empty()) {
+        platform::gotoXY(1, fieldRow);
+        paintField(60);
+        // One character more than a path may have, so that a longer name is refused, not cut.
+        text = readAnswer(String255::capacity + 1);
+        labelColours();
+        if (isAbort(text)) return abortPrompts(s);
+        if (text->empty()) text = chooseWithSelector(fieldRow);
     }
+    if (!text) return abortPrompts(s);
     // "[OK]" only once the name has led to the file that will be encoded.
     s.sourceFile = checkedSourceFile(*text);
     platform::gotoXY(75, fieldRow);
@@ -76,8 +94,9 @@ void askToCall(JobSettings& s) {
     std::optional<std::string> text = readAnswer(255);
     if (isAbort(text)) return abortPrompts(s);
     const std::string typed = callCharacters(*text);
-    std::string call = platform::asciiUpper(typed.empty() ? deflt : typed);
-    writeBackAt(x, y, call);
+    // What is shown back is what the send line gets: capitals, the first 6 characters.
+    std::string call = platform::asciiUpper(typed.empty() ? deflt : typed).substr(0, 6);
+    writeOverEcho(x, y, call, *text);
     labelColours();
     s.toCall = call;
 }
@@ -97,14 +116,16 @@ void askHomeBbs(JobSettings& s) {
     platform::gotoXY(x + 9, y - 1);
     std::optional<std::string> text = readAnswer(255);
     if (isAbort(text)) return abortPrompts(s);
-    *text = callCharacters(*text);
-    if (text->empty()) {
-        *text = deflt;
+    std::string call = callCharacters(*text).substr(0, 6);
+    if (call.empty()) {
+        call = deflt;
         platform::gotoXY(x, y);
         writeBackAt(x + 9, y - 1, deflt);
+    } else if (call != *text) {
+        writeOverEcho(x + 9, y - 1, call, *text);
     }
     labelColours();
-    s.homeBbs = *text;
+    s.homeBbs = call;
 }
 
 void askOutputFile(JobSettings& s) {
@@ -113,15 +134,16 @@ void askOutputFile(JobSettings& s) {
     platform::writeLine(std::string("Output filename  [") + enterSymbol + " = " +
                         s.outputFile.str() + "] : ");
     int fieldRow = paintField(60);
-    std::optional<std::string> text = readAnswer(40);
+    // A path is taken whole or refused: cut, it would name another file. The echo runs on
+    // into the next row, as at the file prompt.
+    std::optional<std::string> text = readAnswer(String255::capacity + 1);
     if (isAbort(text)) return abortPrompts(s);
     if (text->empty()) {
-        // The default is taken whole; the field shows its first 40 characters.
         *text = s.outputFile.str();
-        writeBackAt(1, fieldRow, text->substr(0, 40));
+        writeBackAt(1, fieldRow, *text);
     }
     labelColours();
-    s.outputFile = *text;
+    takePath(s.outputFile, *text, "output filename");
 }
 
 void askMessageType(JobSettings& s) {
@@ -133,19 +155,20 @@ void askMessageType(JobSettings& s) {
     platform::writeLine(" B = Bulletin (readable for anyone)");
     platform::writeLine(" P = Personal (private mail)");
     fieldColours();
-    std::string letter;
+    std::string letter, typed;
     do {
         platform::gotoXY(x, y);
         platform::write(" ");
         platform::gotoXY(x, y);
-        std::optional<std::string> text = readAnswer(1);
+        std::optional<std::string> text = readAnswer(255);
         // Input that ended counts as "!", so that the loop never asks for ever.
-        letter = text ? platform::asciiUpper(text->empty() ? deflt : text->substr(0, 1)) : "!";
+        typed = text.value_or("!");
+        letter = platform::asciiUpper(typed.empty() ? deflt : typed.substr(0, 1));
     } while (letter != "B" && letter != "P" && letter != "!");
     if (letter == "!") return abortPrompts(s);
     int column = platform::whereX(), row = platform::whereY() + 2;
-    platform::gotoXY(x, y);
-    platform::write(letter);
+    // Only the first character counts; the rest of what was typed goes from the screen.
+    writeOverEcho(x, y, letter, typed);
     platform::gotoXY(column, row);
     labelColours();
     s.messageType = letter;

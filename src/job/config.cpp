@@ -131,7 +131,10 @@ void loadDefaults(JobSettings& settings) {
 // before anything is read from it. A directory fails to open: a run-time error stop.
 void openConfigFile(platform::TextFile& file, const String255& configDir) {
     const std::string path = configFilePath(configDir);
-    stopOnDosError(platform::textReset(file, path), "readConfigFile");
+    const DosError opened = platform::textReset(file, path);
+    if (opened == DosError::tooManyOpenFiles)
+        raiseError("\xFE ERROR : too many open files, can't read " + path);
+    stopOnDosError(opened, "readConfigFile");
     if (platform::handleIsDevice(std::uint16_t(file.handle)))
         raiseError("\xFE ERROR : " + std::string(configFileName) + " is not a file[" + path + "]");
 }
@@ -145,6 +148,10 @@ void readConfigFile(JobSettings& settings) {
     while (!platform::textEof(file)) {
         stopOnDosError(platform::textReadLine(file, line, pathLineLength), "readConfigFile");
         ++fileLine;
+        // A path taken up to a NUL would name another file than the one the line shows.
+        if (line.find('\0') != std::string::npos)
+            raiseError("\xFE ERROR : NUL byte in " + std::string(configFileName) + " (line " +
+                       std::to_string(fileLine) + ")");
         if (!line.empty() && line[0] == '#') continue;
         if (!isPathLine(position)) line.resize(std::min(line.size(), lineLength));
         if (position <= lastPositionalLine)

@@ -1,11 +1,12 @@
 #include "job/encoder_run.h"
 
 #include "job/command_fit.h"
+#include "job/part_files.h"
 #include "job/report.h"
 #include "job/settings.h"
 #include "job/text_utils.h"
+#include "job/upload_hold.h"
 #include "job/upload_output.h"
-#include "job/upload_target.h"
 #include "job/work_directory.h"
 #include "job/work_lock.h"
 #include "platform/console.h"
@@ -14,8 +15,6 @@
 #include "swapexec/swapexec.h"
 
 namespace {
-
-constexpr std::string_view swapFileName = "12345678.SWP";
 
 // The swap file, if one is made, lands in the directory current now: the work directory
 // when it could be entered.
@@ -57,7 +56,7 @@ bool encoderInterrupted() {
 std::string encoderCommand(std::string_view encoderDir, std::string_view sourceFile,
                            std::int32_t splitSize) {
     return std::string(encoderDir) + "\\" + encoderName + " " + std::string(sourceFile) +
-           " -y -t /EX -sb " + std::to_string(splitSize);
+           " -y -t " + std::string(messageTerminator) + " -sb " + std::to_string(splitSize);
 }
 
 std::string commandTail(std::string_view command) {
@@ -73,7 +72,8 @@ EncoderRun runEncoder(const JobSettings& settings) {
                        "Warning : can't find tmp drive/dir, continue on default drive/dir !"))
         reportLine("accessing tmp disk/dir (" + settings.workDir.str() + ")");
     lockWorkDirectory();
-    refuseJobFileAsUpload(uploadFilePath(start, settings.outputFile), {settings.sourceFile.str()});
+    holdUploadFile(uploadFilePath(start, settings.outputFile), settings.sourceFile,
+                   partBaseName(settings.sourceFile));
     const std::string command =
         encoderCommand(settings.encoderDir, settings.sourceFile, settings.splitSize);
     reserveSwapRoom();

@@ -8,6 +8,9 @@
 #include "job/settings.h"
 #include "platform/file_facts.h"
 
+// The swap file, made in the work directory while the encoder runs.
+inline constexpr std::string_view swapFileName = "12345678.SWP";
+
 // encoderDir + "\7PLUS.EXE " + sourceFile + " -y -t /EX -sb " + splitSize, whole: its
 // paths fit their fields, and a cut command would name another file.
 std::string encoderCommand(std::string_view encoderDir, std::string_view sourceFile,

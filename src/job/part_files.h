@@ -8,6 +8,10 @@
 inline constexpr std::string_view partsDirWarning =
     "Warning : can't find drive/dir, continue in default drive/dir !";
 
+// The line that ends every part, and so every message of the upload file: the
+// terminator the encoder is told to write.
+inline constexpr std::string_view messageTerminator = "/EX";
+
 // The stem of the part files: the name after the last separator of the source file, cut
 // before its first ".", in capitals. C:\HAM.DIR\FILE.ZIP gives FILE.
 std::string partBaseName(std::string_view sourceFile);

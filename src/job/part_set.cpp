@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "job/part_files.h"
+#include "job/text_utils.h"
 #include "job/work_directory.h"
 #include "platform/dos_files.h"
 #include "platform/text_file.h"
@@ -13,6 +14,8 @@ namespace {
 constexpr std::string_view headerStart = " go_7+. ";
 constexpr std::size_t numberAt = 8, ofAt = 11, countAt = 15, nameAt = 19, sizeAt = 32;
 constexpr std::size_t nameWidth = 12, sizeWidth = 7, headerLength = sizeAt + sizeWidth + 1;
+constexpr std::size_t linesAt = 40;
+constexpr std::string_view stopStart = " stop_7+. ";
 
 // The decimal digits at `at`, all of them digits; -1 otherwise.
 std::int32_t digitsAt(std::string_view line, std::size_t at, std::size_t width) {
@@ -29,14 +32,34 @@ std::string withoutTrailingBlanks(std::string_view text) {
     return std::string(text.substr(0, end == std::string_view::npos ? 0 : end + 1));
 }
 
-std::optional<PartHeader> headerOf(std::string_view partName) {
+// The header of a part, and for a part of this run whether it is whole.
+void readPart(FoundPart& found) {
     platform::TextFile part;
-    if (platform::textReset(part, partName) != DosError::none) return std::nullopt;
+    if (platform::textReset(part, found.name) != DosError::none) return;
     std::string line;
-    const bool read =
-        !platform::textEof(part) && platform::textReadLine(part, line, 255) == DosError::none;
+    if (!platform::textEof(part) && platform::textReadLine(part, line, 255) == DosError::none)
+        found.header = parsePartHeader(line);
+    if (found.header && found.fresh) found.whole = restOfPartWhole(part, line, *found.header);
     platform::textClose(part);
-    return read ? parsePartHeader(line) : std::nullopt;
+}
+
+// The code lines of the part: the header's HHHH field, 64 for each line.
+std::optional<int> codeLinesOf(std::string_view headerLine) {
+    if (headerLine.size() < linesAt + 5 || headerLine[linesAt - 1] != ' ' ||
+        headerLine[linesAt + 4] != ' ')
+        return std::nullopt;
+    int value = 0;
+    for (char c : headerLine.substr(linesAt, 4)) {
+        const int digit = hexDigitValue(c);
+        if (digit < 0) return std::nullopt;
+        value = value * 16 + digit;
+    }
+    if (value % 64 != 0) return std::nullopt;
+    return value / 64;
+}
+
+bool nextLine(platform::TextFile& part, std::string& line) {
+    return !platform::textEof(part) && platform::textReadLine(part, line, 255) == DosError::none;
 }
 
 bool writtenSince(std::string_view partName, const platform::FileStamp& started) {
@@ -51,8 +74,9 @@ void addFound(std::vector<FoundPart>& found, const std::string& pattern, bool si
          e = platform::findNext(rec)) {
         const int number = single ? 1 : partNumberOf(rec.name);
         if (number == 0) continue;
-        found.push_back(
-            {rec.name, number, single, writtenSince(rec.name, started), headerOf(rec.name)});
+        FoundPart part{rec.name, number, single, writtenSince(rec.name, started), std::nullopt};
+        readPart(part);
+        found.push_back(std::move(part));
     }
 }
 
@@ -89,6 +113,28 @@ std::optional<PartHeader> parsePartHeader(std::string_view line) {
         header.fileName.empty())
         return std::nullopt;
     return header;
+}
+
+bool restOfPartWhole(platform::TextFile& part, std::string_view headerLine,
+                     const PartHeader& header) {
+    const std::optional<int> codeLines = codeLinesOf(headerLine);
+    if (!codeLines) return false;
+    std::string line;
+    int lines = 0;
+    bool nameLine = header.number == 1;
+    for (;;) {
+        if (!nextLine(part, line)) return false;
+        if (line.starts_with(stopStart)) break;
+        // A first part names the file on a line of its own before its code lines.
+        if (nameLine && line.starts_with("/")) {
+            nameLine = false;
+            continue;
+        }
+        nameLine = false;
+        ++lines;
+    }
+    if (lines != *codeLines || !nextLine(part, line) || line != messageTerminator) return false;
+    return platform::textEof(part) && part.error == DosError::none;
 }
 
 std::string headerFileName(std::string_view sourceFile) {
@@ -144,6 +190,7 @@ PartSet choosePartSet(const std::vector<FoundPart>& found, std::string_view file
         if (!part.header) return withProblem(set, SetProblem::unreadableHeader, part.name);
         if (part.header->fileName != fileName)
             return withProblem(set, SetProblem::mismatch, part.name);
+        if (!part.whole) return withProblem(set, SetProblem::cutShort, part.name);
         ours.push_back(&part);
     }
     if (ours.empty()) return withProblem(set, SetProblem::nothingNew, "");
@@ -162,6 +209,7 @@ std::string partSetError(const PartSet& set) {
     case SetProblem::gap:
         return "\xFE ERROR : 7+ part " + std::to_string(set.missing) + " of " +
                std::to_string(set.count) + " missing";
+    case SetProblem::cutShort: return "\xFE ERROR : 7+ part " + set.part + " cut short";
     }
     return "";
 }

@@ -10,6 +10,7 @@
 
 #include "job/settings.h"
 #include "platform/file_facts.h"
+#include "platform/text_file.h"
 
 // " go_7+. 001 of 005 FILE.ZIP     0020000 1100 044 (7PLUS v2.2) ...": the part number,
 // the part count, the name of the encoded file and its size.
@@ -32,7 +33,14 @@ struct FoundPart {
     bool single = false; // the .7PL file
     bool fresh = false;  // written since the encoder was started
     std::optional<PartHeader> header;
+    // Written to its end: after the header, the code lines the header counts (and the
+    // name line of a first part), the stop line and the terminator, and nothing more.
+    bool whole = true;
 };
+
+// Whether the rest of a part, read from just after its header line, is whole.
+bool restOfPartWhole(platform::TextFile& part, std::string_view headerLine,
+                     const PartHeader& header);
 
 // The .7PL and the numbered part files of a base name in the current directory, ordinary
 // files only, with their headers and whether they were written at or after `started`.
@@ -44,6 +52,7 @@ enum class SetProblem {
     unreadableHeader, // a part of this run without a 7PLUS header line
     mismatch,         // a part of this run that does not fit with the others
     gap,              // a number from 1 to the count is missing
+    cutShort,         // a part of this run that is not whole
 };
 
 struct PartSet {

@@ -1,5 +1,6 @@
 #include "job/source_file.h"
 
+#include "job/part_files.h"
 #include "job/path_field.h"
 #include "job/report.h"
 #include "platform/ascii.h"
@@ -31,5 +32,10 @@ std::string checkedSourceFile(std::string_view name) {
         if (e.kind == kind) raiseError(e.message + (" [" + std::string(name) + "]"));
     std::string full = platform::asciiUpper(platform::fullPath(name));
     if (!pathFits(full)) refuseLongPath("file name");
+    // The encoder names the parts of ".hidden" ".p01" and on: names the part search,
+    // which looks for BASE.P??, can never find.
+    if (partBaseName(full).empty())
+        raiseError("\xFE ERROR : file name begins with a dot, 7PLUS can't name its parts [" +
+                   std::string(name) + "]");
     return full;
 }

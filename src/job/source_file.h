@@ -6,6 +6,7 @@
 
 // Stops the run (raiseError) unless the name leads to a regular file the user may read
 // and its full DOS path, and the name itself, fit the settings' path field. Gives that
-// full path, in capitals, as the job hands it on. The name is looked up as given: its
+// full path, in capitals, as the job hands it on. A name that begins with a dot is
+// refused too: its parts would have no base name. The name is looked up as given: its
 // spelling is what finds the file.
 std::string checkedSourceFile(std::string_view name);

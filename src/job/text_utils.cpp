@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "job/report.h"
 #include "platform/ascii.h"
 #include "platform/dos_files.h"
 #include "platform/environment.h"
@@ -21,8 +22,13 @@ std::string rightAligned(std::string_view text, std::size_t width) {
     return result;
 }
 
+// A search that could not look for want of file handles has found nothing out: the run
+// stops and says so, rather than take the file for missing.
 SearchAnswer fileExists(std::string_view name) {
-    return {code(platform::searchFinds(name, platform::attrAnyFile))};
+    const DosError error = platform::searchFinds(name, platform::attrAnyFile);
+    if (error == DosError::tooManyOpenFiles)
+        raiseError("\xFE ERROR : too many open files, can't look for " + std::string(name));
+    return {code(error)};
 }
 
 std::string twoDigits(std::uint16_t number) {

@@ -12,7 +12,9 @@ struct SearchAnswer {
     std::uint16_t error = 0;
     explicit operator bool() const { return error == 0; }
 };
-SearchAnswer fileExists(std::string_view name); // any entry a directory search finds
+// Any entry a directory search finds; a search without a file handle to look with stops
+// the run with "■ ERROR : too many open files, can't look for NAME".
+SearchAnswer fileExists(std::string_view name);
 std::string twoDigits(std::uint16_t number);
 std::string blanks(int count);
 std::string trimLeadingBlanks(std::string_view text);

@@ -10,6 +10,7 @@
 #include "job/report.h"
 #include "job/text_utils.h"
 #include "job/upload_guard.h"
+#include "job/upload_hold.h"
 #include "job/upload_output.h"
 #include "job/upload_target.h"
 #include "job/work_directory.h"
@@ -17,19 +18,20 @@
 
 namespace {
 
-// The upload file at `path`, opened or created, once it is sure to be none of the job's
-// files; from here until it is closed a stop cuts it back to its last whole message.
+// The upload file at `path`, held for the job (the encoder run took it already), and
+// none of the part files; from here until it is closed a stop cuts it back to its last
+// whole message.
 void openGuardedUpload(platform::TextFile& upload, const std::string& path, const PartSet& set,
                        std::string_view sourceFile) {
-    std::vector<std::string> jobFiles = set.everyPart;
-    jobFiles.push_back(std::string(sourceFile));
-    refuseJobFileAsUpload(path, jobFiles);
-    openUploadFile(upload, path);
+    holdUploadFile(path, sourceFile, partBaseName(sourceFile));
+    refuseJobFileAsUpload(path, set.everyPart);
+    openHeldUpload(upload, path);
     guardUploadFile(upload);
 }
 
 void closeGuardedUpload(platform::TextFile& upload) {
     releaseUploadGuard();
+    releaseUploadHold();
     closeUploadFile(upload);
 }
 

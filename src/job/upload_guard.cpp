@@ -6,13 +6,14 @@
 #include "job/dos_check.h"
 #include "platform/dos_files.h"
 #include "platform/exit.h"
+#include "platform/held_file.h"
 
 namespace {
 
 // Read by the exit procedure, which may run in a signal handler.
 struct UploadGuard {
     std::uint16_t handle = 0;
-    std::uint32_t wholeEnd = 0;
+    std::int64_t wholeEnd = 0;
     platform::ExitProcedure next = nullptr;
     volatile std::sig_atomic_t armed = 0;
 };
@@ -24,14 +25,12 @@ void cutBackUploadFile() {
     platform::exitProc() = guard.next;
     if (!guard.armed) return;
     guard.armed = 0;
-    if (platform::seekFile(guard.handle, std::int32_t(guard.wholeEnd), platform::SeekOrigin::start)
-            .ok())
-        platform::truncateFile(guard.handle);
+    platform::cutFileAt(guard.handle, guard.wholeEnd);
 }
 
-std::uint32_t positionOf(const platform::TextFile& upload) {
-    DosResult<std::uint32_t> at =
-        platform::seekFile(std::uint16_t(upload.handle), 0, platform::SeekOrigin::current);
+std::int64_t positionOf(const platform::TextFile& upload) {
+    DosResult<std::int64_t> at =
+        platform::seekFileFar(std::uint16_t(upload.handle), 0, platform::SeekOrigin::current);
     stopOnDosError(at.error, "messageWhole");
     return at.value;
 }

@@ -27,6 +27,10 @@ void writeLine(std::string_view cp437 = {});
 // maxLength; the cursor ends at column 1 of the row below. Empty at the end of input.
 std::optional<std::string> readLine(std::size_t maxLength);
 
+// False when a person types at a terminal that does not show the screen (one that cannot
+// draw, or standard output going elsewhere): a full-screen menu would be drawn for nobody.
+bool screenIsShown();
+
 void delay(std::uint32_t milliseconds);     // scaled by PAKPOST_DELAY_SCALE
 void sound(std::uint16_t hertz);            // rings the terminal bell once
 void noSound();

@@ -29,18 +29,24 @@ void eraseLast(std::string& typed) {
     gotoXY(screenColumns, row);
 }
 
+bool isControl(std::uint8_t c) { return c < 32 || c == 127; }
+
 // The echo wraps into the next row, as a long name needs; Backspace takes back across it.
 void typeCharacter(std::string& typed, std::uint8_t c) {
     if (c == 8) {
         if (!typed.empty()) eraseLast(typed);
         return;
     }
-    if (c < 32 || typed.size() >= longestTypedLine) return;
+    if (isControl(c) || typed.size() >= longestTypedLine) return;
     typed += char(c);
     write(std::string_view(reinterpret_cast<const char*>(&c), 1));
 }
 
+// On a terminal that does not show the screen, the question is printed first and the
+// echo goes to the terminal as well.
 std::optional<std::string> readTypedLine() {
+    bool toPerson = keysFromTerminal();
+    if (toPerson) transcriptShowPrompt();
     std::string typed;
     for (;;) {
         std::uint8_t key = readKey();
@@ -49,21 +55,32 @@ std::optional<std::string> readTypedLine() {
             readKey();
             continue;
         }
-        if (key == 13) return typed;
+        if (key == 13) {
+            if (toPerson) transcriptAnswerRead();
+            return typed;
+        }
+        std::size_t before = typed.size();
         typeCharacter(typed, key);
+        if (!toPerson || typed.size() == before) continue;
+        transcriptEcho(typed.size() > before ? typed.substr(before) : std::string("\b"));
     }
 }
 
-// A line of a file or pipe: all of it counts, what fits on the row is echoed.
+// A line of a file or pipe, taken as if typed: a control character is no part of it,
+// a backspace takes back the character before it. All of it counts, however long;
+// what the echo holds is shown.
 std::optional<std::string> readFileLine() {
     drawScreen();
-    transcriptShowPrompt();
     std::optional<std::string> line = readInputLine();
     if (!line) return std::nullopt;
-    std::string echo;
-    for (char c : *line)
-        typeCharacter(echo, std::uint8_t(c));
-    return line;
+    std::string echo, kept;
+    for (char c : *line) {
+        const auto byte = std::uint8_t(c);
+        typeCharacter(echo, byte);
+        if (byte == 8 && !kept.empty()) kept.pop_back();
+        if (!isControl(byte)) kept += c;
+    }
+    return kept;
 }
 
 } // namespace

@@ -131,6 +131,9 @@ DosError findFirst(std::string_view pathWithPattern, std::uint8_t attrMask, Sear
 // of its directory and name leads to that very entry (the namesake the search gave),
 // here and in child programs, whatever other entries share its DOS name.
 DosError rememberEntry(std::string_view dosPath, std::uint16_t namesake);
+// The host name of that entry, as CP437 text to show (characters the PC lacks left
+// out); empty when there is none.
+std::string hostNameOfEntry(std::string_view dosPath, std::uint16_t namesake);
 
 // ---- file handles ----------------------------------------------------------------
 enum class OpenMode : std::uint8_t { read = 0, write = 1, readWrite = 2 };

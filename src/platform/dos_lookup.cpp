@@ -2,6 +2,8 @@
 // path always reaches its file, and so does every name a directory search reported.
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "platform/dos_files.h"
 #include "platform/internal/dos_host.h"
 
@@ -81,6 +83,29 @@ std::optional<std::string> findHostEntry(const HostDir& dir, std::string_view na
         }
     }
     return byDosName;
+}
+
+std::vector<std::string> otherHostEntries(const HostDir& dir, std::string_view name, Want want,
+                                          std::string_view taken,
+                                          std::span<const std::string> following) {
+    std::vector<std::string> others;
+    if (!inDosForm(name)) return others;
+    const std::string& hostDir = dir.hostPath;
+    auto offer = [&](const std::string& entry) {
+        if (entry != taken && std::find(others.begin(), others.end(), entry) == others.end() &&
+            accepts(hostDir, entry, want, listingKeptFor(hostDir)))
+            others.push_back(entry);
+    };
+    for (const std::string& entry : rememberedNext(dir.drive, dir.parts, name, following))
+        offer(entry);
+    if (const DirListing* listing = keptListing(hostDir)) {
+        std::vector<std::string> namesakes;
+        for (std::uint32_t at : namesakePositions(*listing, name))
+            namesakes.push_back(listing->names[at]);
+        for (const std::string& entry : namesakes)
+            offer(entry);
+    }
+    return others;
 }
 
 std::optional<std::string> findHostEntryOrProgram(const HostDir& dir, std::string_view name,

@@ -13,6 +13,7 @@
 #include <deque>
 #include <span>
 
+#include "platform/cp437.h"
 #include "platform/dos_files.h"
 #include "platform/internal/dos_host.h"
 
@@ -101,18 +102,35 @@ std::vector<std::string> rememberedNext(char drive, const std::vector<std::strin
     return names;
 }
 
-DosError rememberEntry(std::string_view dosPath, std::uint16_t namesake) {
+namespace {
+
+// The directory of a search's entry and the host name of the entry in it.
+DosResult<std::pair<HostDir, std::string>> entryOfNamesake(std::string_view dosPath,
+                                                            std::uint16_t namesake) {
     SplitPath split = splitDosPath(dosPath, currentDrive());
     DosResult<HostDir> dir = resolveDirectory(split, false);
-    if (!dir.ok()) return dir.error;
+    if (!dir.ok()) return {{}, dir.error};
     const DirListing* listing = keptListing(dir.value.hostPath);
-    if (!listing) return DosError::pathNotFound;
+    if (!listing) return {{}, DosError::pathNotFound};
     std::span<const std::uint32_t> at = namesakePositions(*listing, dosNameOf(split.name));
-    if (namesake >= at.size()) return DosError::fileNotFound;
-    std::vector<std::string> parts = dir.value.parts;
-    parts.push_back(listing->names[at[namesake]]);
-    rememberPlace(dir.value.drive, parts);
+    if (namesake >= at.size()) return {{}, DosError::fileNotFound};
+    return {{std::move(dir.value), listing->names[at[namesake]]}, DosError::none};
+}
+
+} // namespace
+
+DosError rememberEntry(std::string_view dosPath, std::uint16_t namesake) {
+    auto entry = entryOfNamesake(dosPath, namesake);
+    if (!entry.ok()) return entry.error;
+    std::vector<std::string> parts = entry.value.first.parts;
+    parts.push_back(entry.value.second);
+    rememberPlace(entry.value.first.drive, parts);
     return DosError::none;
+}
+
+std::string hostNameOfEntry(std::string_view dosPath, std::uint16_t namesake) {
+    auto entry = entryOfNamesake(dosPath, namesake);
+    return entry.ok() ? utf8ToCp437(entry.value.second) : std::string();
 }
 
 // A host name may hold any byte but '/' (and NUL), so no separator could tell where

@@ -234,7 +234,11 @@ DosError searchFinds(std::string_view pathWithPattern, std::uint8_t attrMask) {
     }
     DosResult<HostDir> dir = resolveDirectory(split, false);
     if (!dir.ok()) return dir.error;
+    // A directory that could not be read for want of handles has not told that the name
+    // is missing.
+    errno = 0;
     std::optional<std::string> found = findHostEntryOrProgram(dir.value, name);
+    if (!found && (errno == EMFILE || errno == ENFILE)) return DosError::tooManyOpenFiles;
     struct stat st {};
     if (!found || stat(joinHost(dir.value.hostPath, *found).c_str(), &st) != 0)
         return DosError::fileNotFound;

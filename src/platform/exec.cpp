@@ -15,6 +15,7 @@
 
 #include "platform/dos_files.h"
 #include "platform/environment.h"
+#include "platform/internal/child_wait.h"
 #include "platform/internal/dos_host.h"
 #include "platform/internal/terminal.h"
 #include "platform/video.h"
@@ -23,8 +24,7 @@ namespace platform {
 namespace {
 
 struct VectorState {
-    int given = 0;                    // nesting depth of giveVectorsBack
-    struct sigaction interrupt, quit; // the program's own, while given back
+    int given = 0; // nesting depth of giveVectorsBack
     sigset_t mask;
 };
 
@@ -121,20 +121,28 @@ std::uint16_t execProgram(std::string_view programPath, std::string_view command
     sigemptyset(&none);
     posix_spawnattr_setsigdefault(&attributes, &all);
     posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    // A process group of its own, so that a stop from outside ends it with all it started.
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK |
+                                              POSIX_SPAWN_SETPGROUP);
 
     giveVectorsBack();
+    const bool atTerminal = ownsTerminalForeground();
     pid_t pid = 0;
     int error = posix_spawn(&pid, program.value.c_str(), &actions, &attributes,
                             pointersTo(args).data(), pointersTo(environment).data());
     std::uint16_t status = 0;
     if (error == 0) {
-        int wstatus = 0;
-        while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
-        }
+        // What the terminal sends (Ctrl-C, Ctrl-Z) goes to the child, as to a shell's job.
+        if (atTerminal) giveForegroundTo(pid);
+        const ChildEnding ending = waitForChild(pid, atTerminal);
+        if (atTerminal) takeForegroundBack();
         forgetKeptListings();
+        const int wstatus = ending.status;
         lastReturn = WIFEXITED(wstatus) ? ChildReturn{ChildEnd::normal, WEXITSTATUS(wstatus)}
                                         : ChildReturn{ChildEnd::interrupted, WTERMSIG(wstatus)};
+        // Ended from outside, the child was cut off, however it ended.
+        if (ending.stoppedFromOutside) lastReturn = {ChildEnd::interrupted, SIGTERM};
     } else {
         status = code(execErrorFromErrno(error));
     }
@@ -152,30 +160,33 @@ int childExitCode() {
 ChildReturn childReturn() { return lastReturn; }
 
 // While the vectors are given back, Ctrl-C and Ctrl-\ belong to the child, as they
-// did under DOS; the program ignores them, as system() does. A TERM or HUP waits until
-// the vectors are taken again, when the memory image is whole, and is handled then.
+// did under DOS: held back, and passed on to a child that runs. A TERM or HUP while a
+// child runs ends it, and the child counts as cut off; otherwise it waits until the
+// vectors are taken again, when the memory image is whole, and is handled then.
 void giveVectorsBack() {
     if (vectors.given++ > 0) return;
     refreshScreen();
     releaseTerminal();
-    struct sigaction ignore = {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGINT, &ignore, &vectors.interrupt);
-    sigaction(SIGQUIT, &ignore, &vectors.quit);
     sigset_t held;
-    sigemptyset(&held);
-    sigaddset(&held, SIGTERM);
-    sigaddset(&held, SIGHUP);
+    childSignals(held);
     sigprocmask(SIG_BLOCK, &held, &vectors.mask);
 }
 
-// The dispositions go back before the terminal is set up again, so that it finds them
-// as they were and puts its handlers over them; what was held back comes last.
+// A pending signal is dropped when its disposition becomes SIG_IGN.
+void dropPending(int signal) {
+    struct sigaction ignore = {}, before = {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(signal, &ignore, &before);
+    sigaction(signal, &before, nullptr);
+}
+
+// A Ctrl-C that no child took was the child's all the same; what else was held back
+// comes once the terminal is set up again.
 void takeVectorsAgain() {
     if (vectors.given == 0 || --vectors.given > 0) return;
-    sigaction(SIGINT, &vectors.interrupt, nullptr);
-    sigaction(SIGQUIT, &vectors.quit, nullptr);
+    dropPending(SIGINT);
+    dropPending(SIGQUIT);
     reclaimTerminal();
     sigprocmask(SIG_SETMASK, &vectors.mask, nullptr);
 }

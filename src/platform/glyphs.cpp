@@ -3,6 +3,7 @@
 #include <iconv.h>
 #include <langinfo.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cstring>
 #include <string>
@@ -89,14 +90,49 @@ GlyphTable glyphTableFor(const char* codeset) {
 
 // The locale is asked for its character set and then put back to "C", so that nothing
 // else in the program changes with it.
-const GlyphTable& localeGlyphs() {
-    static const GlyphTable table = [] {
-        std::string codeset;
-        if (std::setlocale(LC_CTYPE, "")) codeset = nl_langinfo(CODESET);
+const std::string& localeCodeset() {
+    static const std::string codeset = [] {
+        std::string name;
+        if (std::setlocale(LC_CTYPE, "")) name = nl_langinfo(CODESET);
         std::setlocale(LC_CTYPE, "C");
-        return glyphTableFor(codeset.c_str());
+        return name;
     }();
+    return codeset;
+}
+
+const GlyphTable& localeGlyphs() {
+    static const GlyphTable table = glyphTableFor(localeCodeset().c_str());
     return table;
+}
+
+std::string typedAsUtf8(std::string_view bytes, std::string& carry) {
+    static const iconv_t cd = [] {
+        const std::string& codeset = localeCodeset();
+        if (codeset.empty() || tableIsUtf8(codeset.c_str())) return iconv_t(-1);
+        return iconv_open("UTF-8", codeset.c_str());
+    }();
+    std::string in = carry + std::string(bytes);
+    carry.clear();
+    if (cd == iconv_t(-1)) return in;
+    std::string out;
+    char* inPtr = in.data();
+    std::size_t inLeft = in.size();
+    while (inLeft > 0) {
+        char buffer[256];
+        char* outPtr = buffer;
+        std::size_t outLeft = sizeof buffer;
+        std::size_t done = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+        out.append(buffer, std::size_t(outPtr - buffer));
+        if (done != std::size_t(-1) || errno == E2BIG) continue;
+        if (errno == EINVAL) { // the start of a character whose rest is still to come
+            carry.assign(inPtr, inLeft);
+            break;
+        }
+        out += *inPtr++; // a byte the set does not know
+        --inLeft;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+    return out;
 }
 
 } // namespace platform

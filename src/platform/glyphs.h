@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -28,5 +29,10 @@ inline void appendGlyph(std::string& out, const GlyphTable& table, std::uint8_t 
 // The table of the locale the program was started in (LC_ALL, LC_CTYPE, LANG), made at
 // the first call.
 const GlyphTable& localeGlyphs();
+
+// Bytes typed in the character set of that locale, as UTF-8, the form the keyboard
+// decodes; a character cut at the end of the bytes waits in `carry` for the next ones.
+// A byte the set does not know passes as it is. In a UTF-8 locale nothing changes.
+std::string typedAsUtf8(std::string_view bytes, std::string& carry);
 
 } // namespace platform

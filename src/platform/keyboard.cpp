@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/cp437.h"
+#include "platform/glyphs.h"
 #include "platform/internal/input_internal.h"
 #include "platform/internal/terminal.h"
 
@@ -21,7 +22,8 @@ using Clock = std::chrono::steady_clock;
 constexpr std::uint32_t noMoreBytes = escapeWaitMs;
 
 struct Input {
-    std::string pending; // read, not decoded yet
+    std::string pending; // read, not decoded yet (UTF-8)
+    std::string carry;   // the start of a character in the locale's set, still to come
     Clock::time_point lastByte;
     bool ended = false; // standard input reached its end
     bool fed = false;
@@ -74,7 +76,7 @@ ReadResult readStandardInput(int waitMs) {
     char buffer[4096];
     ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
     if (n > 0) {
-        input.pending.append(buffer, std::size_t(n));
+        input.pending += typedAsUtf8(std::string_view(buffer, std::size_t(n)), input.carry);
         input.lastByte = Clock::now();
         return ReadResult::bytes;
     }
@@ -135,7 +137,9 @@ void pumpInput(int waitMs) {
     }
 }
 
-bool inputTakesKeys() { return input.fed || inputIsTerminal(); }
+bool keysFromTerminal() { return !input.fed && isatty(STDIN_FILENO) == 1; }
+
+bool inputTakesKeys() { return input.fed || keysFromTerminal(); }
 
 bool inputEnded() { return input.keys.empty() && sourceDry(); }
 

@@ -124,6 +124,11 @@ std::uint16_t mousePressCount(std::uint16_t button) {
     return n;
 }
 
+void mouseTracking(bool on) {
+    driver.seenReport = false; // moves count from the first report after a pause
+    setMouseReporting(on);
+}
+
 void mouseEnableForTests(bool present) {
     driver.forTests = present;
     driver.present = driver.terminalReports || driver.forTests;

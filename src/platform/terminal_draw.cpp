@@ -10,6 +10,7 @@
 #include "platform/internal/terminal.h"
 #include "platform/internal/terminal_internal.h"
 #include "platform/screen_render.h"
+#include "platform/screen_text.h"
 #include "platform/video.h"
 
 namespace platform {
@@ -42,24 +43,36 @@ TerminalView currentView() {
     return view;
 }
 
-// The lowest row of video memory that changed since the last drawing, or -1.
+// The lowest row of video memory that changed since the last drawing and holds text, or
+// -1: a row that was blanked shows nothing to follow.
 int newestRow(const VideoState& v) {
     for (int r = v.rows - 1; r >= 0; --r)
-        if (!std::equal(v.cells + r * screenColumns, v.cells + (r + 1) * screenColumns,
+        if (rowHoldsText(v.cells + r * screenColumns) &&
+            !std::equal(v.cells + r * screenColumns, v.cells + (r + 1) * screenColumns,
                         drawing.drawn + r * screenColumns))
             return r;
     return -1;
 }
 
 // The window keeps the shown cursor in sight, and the newest row written when it can:
-// what is typed, and the latest report line.
+// what is typed, and the latest report line. While the cursor is hidden, the focus (the
+// highlighted entry) takes its place, the whole of it when it fits. When all the text
+// fits in the terminal with the cursor, the window shows it from the top: the end
+// screen, after a menu low on the screen, is seen whole; so are the rows from their
+// start while the cursor is within the terminal's width.
 void followCursor(TerminalView& view, const VideoState& v) {
     bool shown =
         (v.cursorStart & 0x20) == 0 && v.cursorRow < v.rows && v.cursorColumn < screenColumns;
-    view.firstRow =
-        windowKeeping(view.firstRow, shown ? v.cursorRow : -1, newestRow(v), view.rows, v.rows);
-    view.firstColumn = windowKeeping(view.firstColumn, shown ? v.cursorColumn : -1, -1,
-                                     view.columns, screenColumns);
+    bool focus = !shown && v.focusWidth > 0;
+    int row = shown ? v.cursorRow : focus ? v.focusRow : -1;
+    int column = shown ? v.cursorColumn : focus ? v.focusColumn : -1;
+    int lastColumn = focus ? v.focusColumn + v.focusWidth - 1 : -1;
+    int used = std::max(rowsHoldingText(v.cells, v.rows), shown ? v.cursorRow + 1 : 0);
+    if (used <= view.rows) view.firstRow = 0;
+    if (shown && v.cursorColumn < view.columns) view.firstColumn = 0; // labels start at the left
+    view.firstRow = windowKeeping(view.firstRow, row, newestRow(v), view.rows, v.rows);
+    view.firstColumn =
+        windowKeeping(view.firstColumn, column, lastColumn, view.columns, screenColumns);
 }
 
 // What the terminal shows now: the view's window of video memory, by terminal place.
@@ -98,11 +111,33 @@ void startDrawing() {
 
 void stopDrawing() { drawing.active = false; }
 
+namespace {
+
+// The text in lines of at most `width` characters, broken at blanks where it can.
+std::string wrapped(const std::string& text, int width) {
+    std::string out;
+    std::size_t start = 0;
+    while (text.size() - start > std::size_t(width)) {
+        std::size_t cut = text.rfind(' ', start + std::size_t(width));
+        if (cut == std::string::npos || cut <= start) cut = start + std::size_t(width);
+        out += text.substr(start, cut - start) + "\r\n";
+        start = text[cut] == ' ' ? cut + 1 : cut;
+    }
+    return out + text.substr(start) + "\r\n";
+}
+
+} // namespace
+
 std::string smallTerminalNotice() {
     if (!drawing.small) return {};
-    return "PAKPOST needs a terminal of at least 80 x 25; this one is " +
-           std::to_string(drawing.view.columns) + " x " + std::to_string(drawing.view.rows) +
-           ", so it showed the part of the screen around the cursor.\n";
+    // A size is never broken: its blanks are held as \x01 while the text is wrapped.
+    std::string notice = "PAKPOST needs a terminal of at least 80\x01x\x01" "25; this one is " +
+                         std::to_string(drawing.view.columns) + "\x01x\x01" +
+                         std::to_string(drawing.view.rows) +
+                         ", so it showed the part of the screen around the cursor.";
+    std::string text = wrapped(notice, std::max(drawing.view.columns, 20));
+    std::replace(text.begin(), text.end(), '\x01', ' ');
+    return text;
 }
 
 void noteTerminalResized() { resized = 1; }

@@ -9,13 +9,17 @@
 namespace platform {
 
 void writeToTerminal(const char* bytes, std::size_t count) {
+    writeToTerminal(STDOUT_FILENO, bytes, count);
+}
+
+void writeToTerminal(int fd, const char* bytes, std::size_t count) {
     while (count > 0) {
-        ssize_t n = ::write(STDOUT_FILENO, bytes, count);
+        ssize_t n = ::write(fd, bytes, count);
         if (n > 0) {
             bytes += n;
             count -= std::size_t(n);
         } else if (n < 0 && errno == EAGAIN) {
-            pollfd p{STDOUT_FILENO, POLLOUT, 0};
+            pollfd p{fd, POLLOUT, 0};
             poll(&p, 1, 100);
         } else if (n < 0 && errno == EINTR) {
             continue;

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/console.h"
 #include "platform/internal/terminal.h"
 #include "platform/internal/terminal_internal.h"
 
@@ -34,7 +35,7 @@ void undoAll() {
 }
 
 // ---- raw mode ------------------------------------------------------------------------
-termios savedModes;
+termios savedModes, rawModes;
 
 void restoreModes() { tcsetattr(STDIN_FILENO, TCSADRAIN, &savedModes); }
 
@@ -48,6 +49,7 @@ void enterRawMode() {
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
     raw.c_cc[VSUSP] = _POSIX_VDISABLE;
+    rawModes = raw;
     if (tcsetattr(STDIN_FILENO, TCSADRAIN, &raw) == 0) pushUndo(restoreModes);
 }
 
@@ -62,10 +64,9 @@ bool mouseWanted() {
     return !(setting && std::strcmp(setting, "0") == 0);
 }
 
-void mouseReportingOn() {
-    writeToTerminal("\x1b[?1000h\x1b[?1003h\x1b[?1006h");
-    pushUndo(mouseReportingOff);
-}
+void mouseReportingOn() { writeToTerminal("\x1b[?1000h\x1b[?1003h\x1b[?1006h"); }
+
+bool mouseReporting = false; // the program reads the mouse now
 
 // ---- leaving the screen --------------------------------------------------------------
 // Two buffers, so that the handler never sees one half written.
@@ -101,6 +102,7 @@ void onResize(int) { noteTerminalResized(); }
 void restoreSignals() {
     for (int i = 0; i <= signalCount; ++i)
         if (handled[i]) sigaction(i < signalCount ? fatalSignals[i] : SIGWINCH, &savedActions[i], nullptr);
+    restoreStopSignals();
 }
 
 // A signal that the program was started with ignored stays ignored.
@@ -118,6 +120,7 @@ void installSignals() {
     resize.sa_handler = onResize;
     resize.sa_flags = SA_RESTART;
     handled[signalCount] = sigaction(SIGWINCH, &resize, &savedActions[signalCount]) == 0;
+    installStopSignals();
     pushUndo(restoreSignals);
 }
 
@@ -125,18 +128,24 @@ void installSignals() {
 enum class TerminalState { unused, active, released, finished };
 TerminalState state = TerminalState::unused;
 bool drawingOn = false;
+bool mouseAvailable = false;
 
 void setUp() {
     installSignals();
-    if (inputIsTerminal()) enterRawMode();
+    // Keys are read one at a time from any terminal, one that cannot draw too: the
+    // layer echoes them itself, and cursor keys never show as ^[[B.
+    if (isatty(STDIN_FILENO) == 1) enterRawMode();
     drawingOn = outputIsTerminal();
     if (drawingOn) {
         pushUndo(leaveScreen);
         startDrawing();
     }
-    bool mouse = mouseWanted();
-    if (mouse) mouseReportingOn();
-    setMousePresent(mouse);
+    mouseAvailable = mouseWanted();
+    if (mouseAvailable) {
+        pushUndo(mouseReportingOff);
+        if (mouseReporting) mouseReportingOn();
+    }
+    setMousePresent(mouseAvailable);
     state = TerminalState::active;
 }
 
@@ -157,6 +166,20 @@ void giveBack(bool belowOutput) {
 
 } // namespace
 
+// Every step of the set-up but the signal handlers, undone and then done again.
+void suspendTerminalSteps() {
+    for (int i = undoCount - 1; i >= 0; --i)
+        if (undoSteps[i] != restoreSignals) undoSteps[i]();
+}
+
+void resumeTerminalSteps() {
+    for (int i = 0; i < undoCount; ++i) {
+        if (undoSteps[i] == restoreModes) tcsetattr(STDIN_FILENO, TCSADRAIN, &rawModes);
+        if (undoSteps[i] == mouseReportingOff && mouseReporting) mouseReportingOn();
+        if (undoSteps[i] == leaveScreen) noteTerminalResized();
+    }
+}
+
 void setLeaveSequence(const std::string& bytes) {
     int next = 1 - leaveCurrent;
     LeaveBuffer& b = leaveBuffers[next];
@@ -176,6 +199,8 @@ bool termCanDraw() {
 
 bool inputIsTerminal() { return isatty(STDIN_FILENO) == 1 && termCanDraw(); }
 bool outputIsTerminal() { return isatty(STDOUT_FILENO) == 1 && termCanDraw(); }
+
+bool screenIsShown() { return isatty(STDIN_FILENO) != 1 || outputIsTerminal(); }
 
 TerminalSize terminalSize() {
     winsize ws{};
@@ -200,6 +225,16 @@ void finishTerminal() {
     }
     finishTranscript();
     state = TerminalState::finished;
+}
+
+void setMouseReporting(bool on) {
+    if (on == mouseReporting) return;
+    mouseReporting = on;
+    if (state != TerminalState::active || !mouseAvailable) return;
+    if (on)
+        mouseReportingOn();
+    else
+        mouseReportingOff();
 }
 
 void releaseTerminal() {

@@ -143,6 +143,8 @@ DosError textAppend(TextFile& f, std::string_view path) {
     return error;
 }
 
+void textWriteFrom(TextFile& f, std::uint16_t handle) { start(f, {handle, DosError::none}, true); }
+
 bool textEof(TextFile& f) {
     if (!openFor(f, false) || f.atEofMark) return true;
     int c = peek(f);

@@ -24,6 +24,8 @@ DosError textRewrite(TextFile& f, std::string_view path);  // create or empty
 // Opens for appending; when the last 128 bytes hold a character 26 the file is cut at
 // the first such mark and the new text starts there.
 DosError textAppend(TextFile& f, std::string_view path);
+// Takes a handle open for writing as a text file written from the handle's position on.
+void textWriteFrom(TextFile& f, std::uint16_t handle);
 // True at the end of the file or at a character 26.
 bool textEof(TextFile& f);
 // Reads the next line; at most maxLength characters are kept, the rest of the line dropped.

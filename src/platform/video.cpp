@@ -63,6 +63,12 @@ void setCursorShape(std::uint8_t start, std::uint8_t end) {
     state.cursorEnd = end;
 }
 
+void setFocus(int column, int row, int width) {
+    state.focusColumn = column;
+    state.focusRow = row;
+    state.focusWidth = width;
+}
+
 void refreshScreen() { drawScreen(); }
 void refreshScreenSometimes() { drawScreenSometimes(); }
 

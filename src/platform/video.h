@@ -18,6 +18,9 @@ struct VideoState {
     int cursorRow = 0;
     std::uint8_t cursorStart = 6;   // scan lines; bit 5 (0x20) of the start hides it
     std::uint8_t cursorEnd = 7;
+    // While the cursor is hidden, the cells the eye is on (a highlighted entry); a
+    // terminal smaller than the screen keeps them in view. Width 0: none.
+    int focusColumn = 0, focusRow = 0, focusWidth = 0;
 };
 
 void initVideo();                   // called by platformStart
@@ -27,6 +30,7 @@ int videoRows();                    // at least 25
 std::uint8_t videoMode();
 void setCursorPosition(int column, int row);     // 0-based
 void setCursorShape(std::uint8_t start, std::uint8_t end);
+void setFocus(int column, int row, int width);   // 0-based; width 0 clears it
 
 // Draws the cells that changed since the last drawing onto the terminal (nothing
 // without one). The layer calls it before every wait, delay, tone and child, at the

@@ -67,6 +67,8 @@ void cursorNormal() {
 
 void cursorHidden() { setCursorShape(0, 0); }
 
+void keepInView(int column, int row, int width) { platform::setFocus(column - 1, row - 1, width); }
+
 std::uint16_t* cellAddress(int column, int row) {
     return screenState().videoBase + (std::ptrdiff_t(row - 1) * 80 + (column - 1));
 }

@@ -34,11 +34,16 @@ struct Field {
     int column, row, width;
 };
 
+// The longest text an edit holds: the selector's names and paths. A text longer than the
+// field scrolls in it, so that a path is never cut to the field's width.
+constexpr int textCapacity = 80;
+
 struct Edit {
     Field field;
-    std::string text;   // the working text, never longer than the field
-    int cursor;         // 1-based index into the text, 1..width, at most its length + 1
+    std::string text; // the working text, never longer than textCapacity
+    int cursor;       // 1-based index into the text, 1..textCapacity, at most its length + 1
     bool insertMode;
+    int firstShown = 0; // the text's first character in the field's first cell (0-based)
 };
 
 // What a key does: the edit goes on, or it is cancelled: it ends and the caller's text
@@ -68,18 +73,21 @@ void drawText(const Field& field, const std::string& text) {
                     text + std::string(std::size_t(fill), look.fillCharacter));
 }
 
-void drawEdit(const Edit& edit) {
-    drawText(edit.field, edit.text);
-    screen::placeCursor(edit.field.column + edit.cursor - 1, edit.field.row);
+// The field shows the part of the text around the cursor.
+void drawEdit(Edit& edit) {
+    int width = edit.field.width;
+    edit.firstShown = std::clamp(edit.firstShown, edit.cursor - width, edit.cursor - 1);
+    drawText(edit.field, edit.text.substr(std::size_t(edit.firstShown), std::size_t(width)));
+    screen::placeCursor(edit.field.column + edit.cursor - 1 - edit.firstShown, edit.field.row);
 }
 
 int length(const Edit& edit) { return int(edit.text.size()); }
 
-// After the text, or on the last cell when the text fills the field.
-int endIndex(const Edit& edit) { return std::min(length(edit) + 1, edit.field.width); }
+// After the text, or on its last character when the text is as long as it may be.
+int endIndex(const Edit& edit) { return std::min(length(edit) + 1, textCapacity); }
 
 void stepRight(Edit& edit) {
-    if (edit.cursor < edit.field.width) ++edit.cursor;
+    if (edit.cursor < textCapacity) ++edit.cursor;
 }
 
 void errorBeep() {
@@ -98,10 +106,10 @@ void setModeCursor(bool insertMode) {
     }
 }
 
-// A full field in insert mode takes nothing, and says nothing about it.
+// A full text in insert mode takes nothing, and says nothing about it.
 void putCharacter(Edit& edit, char character) {
     if (edit.insertMode) {
-        if (length(edit) >= edit.field.width) return;
+        if (length(edit) >= textCapacity) return;
         edit.text.insert(std::size_t(edit.cursor - 1), 1, character);
     } else if (edit.cursor <= length(edit)) {
         edit.text[std::size_t(edit.cursor - 1)] = character;
@@ -123,7 +131,7 @@ Outcome extendedKey(Edit& edit, std::uint8_t code) {
         break;
     case screen::keyHome: edit.cursor = 1; break;
     case screen::keyEnd:
-        if (edit.cursor < edit.field.width) edit.cursor = endIndex(edit);
+        if (edit.cursor < textCapacity) edit.cursor = endIndex(edit);
         break;
     case screen::keyIns:
         edit.insertMode = !edit.insertMode;
@@ -182,9 +190,9 @@ Ending runEdit(Edit& edit) {
 void initLineEditor() { settings() = LineEditorSettings{}; }
 
 void editField(int column, int row, int width, std::string& text) {
-    text = platform::asciiUpper(text).substr(0, 80);
+    text = platform::asciiUpper(text).substr(0, std::size_t(textCapacity));
     Field field = placeField(column, row, width);
-    Edit edit{field, text.substr(0, std::size_t(field.width)), 1, settings().startInInsert};
+    Edit edit{field, text, 1, settings().startInInsert};
     if (settings().cursorAfterText) edit.cursor = endIndex(edit);
 
     screen::CursorInfo saved = screen::readCursor();

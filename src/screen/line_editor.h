@@ -14,5 +14,7 @@ void initLineEditor();
 
 // Edits text in a field of width cells at column, row (1-based). The text is turned to
 // upper case and cut to 80 characters at once, whatever the end of the edit; only an end
-// that keeps the typed text changes it further. The cursor comes back as it was.
+// that keeps the typed text changes it further. The edit holds up to 80 characters
+// whatever the width: a longer text scrolls in the field, around the cursor. The cursor
+// comes back as it was.
 void editField(int column, int row, int width, std::string& text);

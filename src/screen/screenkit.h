@@ -59,6 +59,9 @@ void setCursorShape(std::uint8_t first, std::uint8_t last);
 void cursorHalf();
 void cursorNormal();
 void cursorHidden();
+// The cells the eye is on while the cursor is hidden, kept in view on a small terminal;
+// width 0 clears them. 1-based.
+void keepInView(int column, int row, int width);
 // Address of a cell in video memory.
 std::uint16_t* cellAddress(int column, int row);
 void copyFromScreen(const std::uint16_t* source, std::uint16_t* destination, std::uint32_t cells);

@@ -42,12 +42,18 @@ void listMask(const SelectorGeometry& g, SelectorPage& p, std::string_view mask)
     loadDirectory(g, p);
 }
 
-void chooseInDir(const SelectorPage& p, SelectorResult& r, std::string_view name) {
-    String80 full = p.dir;
-    full.append(name);
+// A name whose full path would not fit the result is refused with a tone, as the same
+// file is in the list: cut, it would name another file.
+bool chooseInDir(const SelectorPage& p, SelectorResult& r, std::string_view name) {
+    std::string full = p.dir.str() + std::string(name);
+    if (!fitsAsFile(full)) {
+        refusalTone();
+        return false;
+    }
     r.name = full;
     r.code = selectorChosen;
     r.loopEnded = true;
+    return true;
 }
 
 } // namespace
@@ -88,8 +94,7 @@ void noFilesBox(const SelectorGeometry& g, SelectorPage& p, SelectorResult& r) {
         if (namesMask(typed)) {
             listMask(g, p, typed);
         } else if (!holdsSeparatorOrColon(typed)) {
-            chooseInDir(p, r, typed);
-            return;
+            if (chooseInDir(p, r, typed)) return;
         }
         // A full path or a bare drive takes no step here: the box opens again.
     }
@@ -116,7 +121,10 @@ void typedName(const SelectorGeometry& g, SelectorPage& p, SelectorResult& r, ch
 void directoryBox(const SelectorGeometry& g, SelectorPage& p) {
     String80 oldDir = p.dir;
     String80 oldPattern = p.pattern;
+    // The box holds 80 characters: a pattern that does not fit behind the directory is
+    // left out (the directory alone lists every file) rather than cut.
     std::string text = p.dir.str() + p.pattern.str();
+    if (text.size() > std::size_t(String80::capacity)) text = p.dir.str();
     if (!editInBox(g, "  Directory of Files  ", text)) return;
     listMask(g, p, text);
     if (p.list.count != 0) return;

@@ -2,12 +2,16 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 struct SelectorGeometry;
 struct SelectorPage;
 
 void drawFrame(const SelectorGeometry& g);
 void drawHeader(const SelectorGeometry& g, const SelectorPage& p);
+// The frame's bottom edge between its corners, with the note on it from its second cell
+// (cut with "..." to fit); an empty note gives the plain edge.
+void drawBottomNote(const SelectorGeometry& g, std::string_view note);
 
 // The path line's text: dir and pattern, or "\x11" and its tail when too long.
 std::string pathLineText(const SelectorGeometry& g, const SelectorPage& p);

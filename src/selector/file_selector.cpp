@@ -1,6 +1,7 @@
 #include "selector/file_selector.h"
 
 #include "platform/dos_files.h"
+#include "platform/mouse.h"
 #include "screen/screenkit.h"
 #include "selector/geometry.h"
 #include "selector/key_loop.h"
@@ -28,6 +29,8 @@ String80 finish(SelectorSession& s, std::uint16_t code) {
     if (selectorOptions().restoreScreen) putScreenCopy(s.screenCopy);
     screen::setCursorPosition(s.savedCursor.column, s.savedCursor.row);
     screen::setCursorShape(s.savedCursor.firstLine, s.savedCursor.lastLine);
+    screen::keepInView(0, 0, 0);
+    platform::mouseTracking(false);
     freeList(s.page.list);
     releaseScreenCopy(s.screenCopy);
     s.screenCopy = nullptr;
@@ -46,6 +49,7 @@ String80 FileSelector(std::string_view mask, std::uint16_t& code) {
     }
     s.savedCursor = screen::readCursor();
     screen::cursorHidden();
+    platform::mouseTracking(true);
 
     auto start = platform::currentDirectory(0);
     if (!start.ok()) return finish(s, code = selectorNoDirectory);

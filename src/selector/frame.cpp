@@ -1,4 +1,8 @@
-// The box: cleared areas, the frame with its shadow, and the rule under the header.
+// The box: cleared areas, the frame with its shadow, the rule under the header, and the
+// note on its bottom edge.
+#include <algorithm>
+#include <string>
+
 #include "screen/screenkit.h"
 #include "selector/drawing.h"
 #include "selector/geometry.h"
@@ -37,6 +41,19 @@ void drawHeaderRule(const SelectorGeometry& g, const FileSelectorOptions& o) {
 }
 
 } // namespace
+
+void drawBottomNote(const SelectorGeometry& g, std::string_view note) {
+    const FileSelectorOptions& o = selectorOptions();
+    int style = o.frameStyle >= 5 && o.frameStyle <= 9 ? o.frameStyle - 5 : o.frameStyle;
+    int inside = g.colRight - g.colLeft - 1;
+    if (inside < 1) return;
+    std::string row(std::size_t(inside), screen::frameStyle(std::uint16_t(style)).horizontal);
+    std::size_t room = std::size_t(std::max(inside - 2, 0)); // a rule cell either side
+    std::string text(note);
+    if (text.size() > room) text = room > 3 ? text.substr(0, room - 3) + "..." : "";
+    row.replace(1, text.size(), text);
+    screen::putTextColored(g.colLeft + 1, g.rowBottom, o.frameFg, o.frameBg, row);
+}
 
 void drawFrame(const SelectorGeometry& g) {
     const FileSelectorOptions& o = selectorOptions();

@@ -1,4 +1,7 @@
 // The list page: entries in their cells, the highlight, and the moves over the page.
+#include <string>
+
+#include "platform/dos_files.h"
 #include "screen/screenkit.h"
 #include "selector/drawing.h"
 #include "selector/geometry.h"
@@ -6,6 +9,14 @@
 #include "selector/session.h"
 
 namespace {
+
+// Namesakes look alike in the list: while the highlighted entry's host name is not its
+// 8.3 name, the frame's bottom edge shows it.
+void noteHostName(const SelectorGeometry& g, const SelectorPage& p, const FileEntry& e) {
+    std::string name = entryName(e);
+    std::string host = name == ".." ? name : platform::hostNameOfEntry(p.dir.str() + name, e.namesake);
+    drawBottomNote(g, host == name ? std::string() : host);
+}
 
 // One walk to the entry; a directory takes dirFg unless it is the highlight.
 void putEntry(const SelectorGeometry& g, const SelectorPage& p, int n, bool highlighted) {
@@ -17,8 +28,11 @@ void putEntry(const SelectorGeometry& g, const SelectorPage& p, int n, bool high
     int offset = n - p.firstShown;
     int row = g.rowList + 1 + offset / g.columns;
     int column = g.colLeft + 1 + (offset % g.columns) * 14;
-    screen::putTextColored(column, row, foreground, background,
-                           " " + entryText(*e, g.longLayout) + " ");
+    std::string text = " " + entryText(*e, g.longLayout) + " ";
+    screen::putTextColored(column, row, foreground, background, text);
+    if (!highlighted) return;
+    screen::keepInView(column, row, int(text.size()));
+    noteHostName(g, p, *e);
 }
 
 } // namespace

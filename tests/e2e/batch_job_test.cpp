@@ -57,11 +57,11 @@ TEST(BatchJob, ASecondRunContinuesTheUploadFile) {
 TEST(BatchJob, AnUploadFileEndingInAnEndOfFileMarkIsContinuedAtTheMark) {
     BatchJob job;
     writeFile(job.start / "FILE.ZIP", randomBytes(20000));
-    writeFile(job.start / "PAKPOST.OUT", "SB ALL @ HOMBBS < MYCALL\r\nold\r\n\x1A");
+    writeFile(job.start / "PAKPOST.OUT", earlierMessage + "\x1A");
     ProgramRun run = job.run({"FILE.ZIP"});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(readFile(job.start / "PAKPOST.OUT"),
-              "SB ALL @ HOMBBS < MYCALL\r\nold\r\n" +
+              earlierMessage +
                   expectedUpload(referenceParts(job.start / "FILE.ZIP"), "FILE.ZIP"));
 }
 
@@ -151,7 +151,7 @@ TEST(BatchJob, ALoneFirstNumberedPartOfOneIsOneMessage) {
     BatchJob job;
     const fs::path parts = job.root.path / "parts";
     const std::string part = " go_7+. 001 of 001 FILE.ZIP     0000100 0040 001 (7PLUS v2.2) \n"
-                             "line\n/EX\n";
+                             "line\n stop_7+. (FILE.P01/01)\n/EX\n";
     writeFile(parts / "file.p01", part);
     job.useScriptEncoder("cp " + parts.string() + "/* .\n");
     writeFile(job.start / "FILE.ZIP", randomBytes(100));
@@ -165,8 +165,26 @@ TEST(BatchJob, ALoneFirstNumberedPartOfOneIsOneMessage) {
 TEST(BatchJob, AFullDiskIsRunTimeError101AndThePartStaysInTheWorkDirectory) {
     BatchJob job;
     writeFile(job.start / "FILE.ZIP", randomBytes(20000));
-    ProgramRun run = job.run({"FILE.ZIP", "USERS", "HOMBBS", "5000", "/dev/full"});
+    // An upload file of 64 MiB (sparse) whose end is a whole message, and room for less
+    // than one message more; the signal of a file grown too far is ignored.
+    const std::int64_t before = 64 << 20;
+    {
+        std::FILE* f = std::fopen((job.start / "PAKPOST.OUT").c_str(), "wb");
+        std::fseek(f, long(before - earlierMessage.size()), SEEK_SET);
+        std::fputs(earlierMessage.c_str(), f);
+        std::fclose(f);
+    }
+    ProgramSpec spec = job.spec({"FILE.ZIP"});
+    spec.args.insert(spec.args.begin(),
+                     {"-c", "trap '' XFSZ; exec prlimit --fsize=" + std::to_string(before + 1000) +
+                                " -- \"$0\" \"$@\"",
+                      spec.program});
+    spec.program = "/bin/sh";
+    StartedProgram started = startProgram(spec);
+    ProgramRun run = finishProgram(started);
     EXPECT_EQ(run.exitCode, 101) << run.output;
+    EXPECT_EQ(fs::file_size(job.start / "PAKPOST.OUT"), std::uintmax_t(before))
+        << "cut back to its last whole message";
     EXPECT_TRUE(inOrder(run.output, {report("Number of 7+ parts : 5"), "Runtime error 101"}));
     const std::vector<std::string> left = namesIn(job.work);
     ASSERT_FALSE(left.empty());

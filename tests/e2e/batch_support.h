@@ -16,6 +16,7 @@
 
 #include "platform/ascii.h"
 #include "support/crlf.h"
+#include "support/reachable_programs.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
@@ -60,6 +61,9 @@ encoderParts(const fs::path& source, const std::string& size = "5000") {
         parts.push_back({name, readFile(dir.path / name)});
     return parts;
 }
+
+// An upload file that an earlier job wrote: one whole message.
+inline const std::string earlierMessage = "SB ALL @ HOMBBS < MYCALL\r\nold\r\n\r\nline\r\n/EX\r\n";
 
 // The report line as the transcript shows it: "■ " in UTF-8.
 inline std::string report(const std::string& text) { return "\xE2\x96\xA0 " + text; }
@@ -138,6 +142,15 @@ struct BatchJob {
     }
 };
 
+// The job's folders open to every user, for a run as an unprivileged one, and the
+// configuration naming an encoder directory that user may enter (a copy of the build's
+// programs when the checkout is private).
+inline void openToAll(BatchJob& job) {
+    for (const fs::path& dir : {job.root.path, job.start, job.work})
+        fs::permissions(dir, fs::perms::all, fs::perm_options::add);
+    if (!reachableBuildDir().empty()) job.configure(Config{.encoderDir = reachableBuildDir()});
+}
+
 inline const std::string configSendLine = "SB USERS @ HOMBBS < MYCALL";
 
 inline std::string header(const std::string& subject,
@@ -187,6 +200,19 @@ inline bool waitUntilExists(const fs::path& p) {
     for (int i = 0; i < 3000 && !fs::exists(p); ++i)
         usleep(10000);
     return fs::exists(p);
+}
+
+// The job started on a file of 20000 bytes, its swap on disk, with an encoder that says
+// it started and then waits until the test says "go".
+inline StartedProgram startWithWaitingEncoder(BatchJob& job, const std::string& file,
+                                              unsigned seed = 1995) {
+    job.env = {"PAKPOST_EMS=0"};
+    const fs::path root = job.root.path;
+    job.useScriptEncoder(thenBundledEncoder(
+        "touch '" + (root / "started").string() + "'\ni=0\nwhile [ ! -e '" +
+        (root / "go").string() + "' ] && [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done"));
+    writeFile(job.start / file, randomBytes(20000, seed));
+    return startProgram(job.spec({file}));
 }
 
 // The positions of the texts in the output, in the order given; fails at the first

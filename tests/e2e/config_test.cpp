@@ -165,3 +165,56 @@ TEST(ConfigFileFailure, ADirectoryNamedPakpostCfgIsARuntimeError) {
 }
 
 } // namespace
+
+namespace {
+
+// A path read up to a NUL byte would name another file than the line shows.
+TEST(ConfigChecks, ANulByteStopsTheRunWithItsLineNumber) {
+    Scene scene;
+    for (int line : {1, 7, 9}) {
+        std::vector<std::string> lines = scene.validLines();
+        lines[std::size_t(line - 1)] += std::string(1, '\0') + "more";
+        lines.insert(lines.begin(), "# a comment counts as a line of the file");
+        scene.writeConfig(lines);
+        ProgramRun run = scene.run({"/?"});
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        EXPECT_TRUE(run.output.ends_with("\n" + report("ERROR : NUL byte in PAKPOST.CFG (line " +
+                                                       std::to_string(line + 1) + ")\n")))
+            << run.output;
+    }
+}
+
+// Without file handles to look with, the configuration file is not missing. How many
+// handles the program starts with depends on what it inherits: the limit goes up from
+// where the program cannot even be loaded.
+TEST(ConfigFileFailure, RunningOutOfFileHandlesSaysSo) {
+    Scene scene;
+    for (bool pakpostSet : {true, false}) {
+        SCOPED_TRACE(pakpostSet ? "with PAKPOST" : "without");
+        scene.writeConfig(scene.validLines(), pakpostSet ? std::filesystem::path() : scene.start);
+        int saidSo = 0;
+        for (int limit = 3; limit <= 16; ++limit) {
+            ProgramSpec spec;
+            spec.program = "/usr/bin/prlimit";
+            spec.args = {"--nofile=" + std::to_string(limit), "--", buildPath("pakpost"), "/?"};
+            spec.directory = scene.start.string();
+            spec.env = {"PAKPOST_DELAY_SCALE=0"};
+            if (pakpostSet)
+                spec.env.push_back("PAKPOST=" + scene.config.string());
+            else
+                spec.unset = {"PAKPOST"};
+            ProgramRun run = runProgram(spec);
+            if (run.exitCode == 127) continue; // not loaded
+            EXPECT_EQ(run.output.find("Can't find PAKPOST.CFG"), std::string::npos) << limit << "\n"
+                                                                                    << run.output;
+            if (run.output.find(report("ERROR : too many open files, can't ")) !=
+                std::string::npos) {
+                EXPECT_EQ(run.exitCode, 1) << run.output;
+                ++saidSo;
+            }
+        }
+        EXPECT_GE(saidSo, 1);
+    }
+}
+
+} // namespace

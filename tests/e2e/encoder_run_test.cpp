@@ -10,14 +10,17 @@ using namespace batch;
 
 TEST(EncoderRun, ReportsEveryStepInOrderAndLeavesThePartsInTheWorkDirectory) {
     BatchJob job;
-    // The upload file cannot be created, so the run stops right after the parts are counted
-    // and leaves them where the encoder made them.
+    // The upload file is another name of an earlier run's part, so the run stops right
+    // after the parts are counted and leaves them where the encoder made them.
+    writeFile(job.work / "file.p09", earlierMessage);
+    makeOld(job.work / "file.p09");
+    fs::create_hard_link(job.work / "file.p09", job.start / "LINK.OUT");
     Config config;
-    config.outputFile = "MISSING\\PAKPOST.OUT";
+    config.outputFile = "LINK.OUT";
     job.configure(config);
     writeFile(job.start / "FILE.ZIP", randomBytes(20000));
     ProgramRun run = job.run({"FILE.ZIP"});
-    EXPECT_EQ(run.exitCode, 3) << run.output;
+    EXPECT_EQ(run.exitCode, 1) << run.output;
 
     EXPECT_TRUE(
         inOrder(run.output, {report("Let's start..."), report("Path : " + dosPath(job.start)),
@@ -25,9 +28,10 @@ TEST(EncoderRun, ReportsEveryStepInOrderAndLeavesThePartsInTheWorkDirectory) {
                              report("Reserving "), " bytes in EMS", report("Command processor : "),
                              "pakpost-command", report("Swap Exec Status : 0"),
                              report("Back to original drive/dir (" + dosPath(job.start) + ")"),
-                             report("Number of 7+ parts : 5")}));
+                             report("Number of 7+ parts : 5"),
+                             report("ERROR : output file is a file of the job (")}));
     EXPECT_EQ(namesIn(job.work), (std::vector<std::string>{"file.p01", "file.p02", "file.p03",
-                                                           "file.p04", "file.p05"}));
+                                                           "file.p04", "file.p05", "file.p09"}));
 }
 
 TEST(EncoderRun, AnEmptyComspecIsASwapErrorAfterTheWayBack) {

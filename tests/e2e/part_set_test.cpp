@@ -108,14 +108,14 @@ TEST(PartSet, AGapInTheNumberingStopsBeforeTheUploadFileIsTouched) {
         ScriptedJob scripted("exit 0");
         scripted.layOutParts(8);
         fs::remove(scripted.parts / "file.p03");
-        if (uploadThere) writeFile(scripted.job.start / "PAKPOST.OUT", "OLD\r\n");
+        if (uploadThere) writeFile(scripted.job.start / "PAKPOST.OUT", earlierMessage);
         ProgramRun run = scripted.job.run({"FILE.ZIP"});
         EXPECT_EQ(run.exitCode, 1) << run.output;
         EXPECT_TRUE(inOrder(run.output, {report("Number of 7+ parts : 7"),
                                          report("ERROR : 7+ part 3 of 8 missing")}));
         EXPECT_EQ(run.output.find("Merging"), std::string::npos) << run.output;
         if (uploadThere)
-            EXPECT_EQ(readFile(scripted.job.start / "PAKPOST.OUT"), "OLD\r\n");
+            EXPECT_EQ(readFile(scripted.job.start / "PAKPOST.OUT"), earlierMessage);
         else
             EXPECT_FALSE(fs::exists(scripted.job.start / "PAKPOST.OUT"));
         EXPECT_EQ(namesIn(scripted.job.work).size(), 7u) << "every part stays";
@@ -144,7 +144,7 @@ TEST(PartSet, AnInterruptedEncoderAbandonsTheJob) {
         for (bool uploadThere : {false, true}) {
             ScriptedJob scripted("exec sleep 30");
             scripted.layOutParts(4); // four of eight, as far as it came
-            if (uploadThere) writeFile(scripted.job.start / "PAKPOST.OUT", "OLD\r\n");
+            if (uploadThere) writeFile(scripted.job.start / "PAKPOST.OUT", earlierMessage);
             StartedProgram started = scripted.job.launch({"FILE.ZIP"});
             const pid_t encoder = scripted.waitForEncoder();
             ASSERT_GT(encoder, 0);
@@ -156,13 +156,43 @@ TEST(PartSet, AnInterruptedEncoderAbandonsTheJob) {
                                              report("Programma afgebroken..."), "The End"}));
             EXPECT_EQ(run.output.find("Number of 7+ parts"), std::string::npos) << run.output;
             if (uploadThere)
-                EXPECT_EQ(readFile(scripted.job.start / "PAKPOST.OUT"), "OLD\r\n");
+                EXPECT_EQ(readFile(scripted.job.start / "PAKPOST.OUT"), earlierMessage);
             else
                 EXPECT_FALSE(fs::exists(scripted.job.start / "PAKPOST.OUT"));
             EXPECT_EQ(namesIn(scripted.job.work),
                       (std::vector<std::string>{"file.p01", "file.p02", "file.p03", "file.p04"}))
                 << "the parts stay";
         }
+    }
+}
+
+// TERM or HUP while the encoder runs ends the encoder's process group, even an encoder
+// that ignores them (KILL after a grace of five seconds), and the job is abandoned.
+TEST(PartSet, TermOrHupWhileTheEncoderRunsEndsItAndAbandonsTheJob) {
+    struct Case {
+        int signal;
+        bool ignoredByEncoder;
+    };
+    for (const Case& c : {Case{SIGTERM, false}, Case{SIGHUP, false}, Case{SIGTERM, true}}) {
+        SCOPED_TRACE(std::to_string(c.signal) + (c.ignoredByEncoder ? " ignored" : ""));
+        ScriptedJob scripted(std::string(c.ignoredByEncoder ? "trap '' TERM HUP\n" : "") +
+                             "sleep 20 & wait");
+        scripted.layOutParts(4);
+        writeFile(scripted.job.start / "PAKPOST.OUT", earlierMessage);
+        StartedProgram started = scripted.job.launch({"FILE.ZIP"});
+        const pid_t encoder = scripted.waitForEncoder();
+        ASSERT_GT(encoder, 0);
+        const auto sent = std::chrono::steady_clock::now();
+        kill(started.pid, c.signal);
+        ProgramRun run = finishProgram(started);
+        const auto took = std::chrono::steady_clock::now() - sent;
+        EXPECT_EQ(run.exitCode, 254) << run.output;
+        EXPECT_LT(took, std::chrono::seconds(c.ignoredByEncoder ? 9 : 3));
+        EXPECT_TRUE(inOrder(run.output, {report("Swap Exec Status : 0"),
+                                         report("Programma afgebroken..."), "The End"}));
+        EXPECT_NE(kill(encoder, 0), 0) << "the encoder is gone";
+        EXPECT_EQ(readFile(scripted.job.start / "PAKPOST.OUT"), earlierMessage);
+        EXPECT_EQ(namesIn(scripted.job.work).size(), 4u) << "the parts stay";
     }
 }
 
@@ -193,33 +223,38 @@ TEST(PartSet, AnUploadFileNamedAsTheSourceIsRefused) {
     }
 }
 
+// Before the encoder runs, so that it never writes over an earlier job's part there.
 TEST(PartSet, AnUploadFileNamedAsAPartIsRefused) {
-    BatchJob job;
-    writeFile(job.start / "FILE.ZIP", randomBytes(20000));
-    ProgramRun run =
-        job.run({"FILE.ZIP", "ALL", "N0BBS", "5000", (job.work / "file.p02").string()});
-    EXPECT_EQ(run.exitCode, 1) << run.output;
-    EXPECT_TRUE(inOrder(run.output, {report("Number of 7+ parts : 5"),
-                                     report("ERROR : output file is a file of the job (")}));
-    const auto parts = encoderParts(job.start / "FILE.ZIP");
-    ASSERT_EQ(namesIn(job.work).size(), parts.size());
-    for (const auto& [name, text] : parts)
-        EXPECT_EQ(readFile(job.work / name), text) << name;
+    for (const char* name : {"file.p02", "FILE.7PL", "file.p0c"}) {
+        BatchJob job;
+        writeFile(job.start / "FILE.ZIP", randomBytes(20000));
+        writeFile(job.work / name, earlierMessage);
+        ProgramRun run = job.run({"FILE.ZIP", "ALL", "N0BBS", "5000", (job.work / name).string()});
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        EXPECT_TRUE(
+            inOrder(run.output, {report("ERROR : output file is a part the encoder writes (")}))
+            << run.output;
+        EXPECT_EQ(run.output.find("Reserving"), std::string::npos) << run.output;
+        EXPECT_EQ(namesIn(job.work), std::vector<std::string>{name});
+        EXPECT_EQ(readFile(job.work / name), earlierMessage);
+    }
 }
 
-// Parts of a file "BIG.BIN" of 40 parts, larger than the encoder makes them, so that
-// the assembly takes long enough to be stopped in the middle.
+// Parts of a file "BIG.BIN" of 255 parts of the most lines a part holds, so that the
+// assembly takes long enough to be stopped in the middle.
+constexpr int bigParts = 255;
 std::string bigPart(int number) {
     char head[80];
     std::snprintf(head, sizeof head,
-                  " go_7+. %03d of 040 BIG.BIN      1000000 1100 044 (7PLUS v2.2) ", number);
+                  " go_7+. %03d of %03d BIG.BIN      8000000 8000 200 (7PLUS v2.2) ", number,
+                  bigParts);
     std::string text = head;
     text += "\n";
     const std::string line(69, char('A' + number % 26));
-    for (int i = 0; i < 4000; ++i)
+    for (int i = 0; i < 512; ++i)
         text += line + "\n";
     char stop[40];
-    std::snprintf(stop, sizeof stop, " stop_7+. (BIG.P%02X/28)", number);
+    std::snprintf(stop, sizeof stop, " stop_7+. (BIG.P%02X/%02X)", number, bigParts);
     return text + stop + "\n/EX\n";
 }
 
@@ -227,11 +262,12 @@ TEST(PartSet, TermDuringTheAssemblyLeavesOnlyWholeMessages) {
     ScriptedJob scripted("exit 0");
     writeFile(scripted.job.start / "BIG.BIN", "any");
     std::vector<std::string> messages;
-    for (int n = 1; n <= 40; ++n) {
+    for (int n = 1; n <= bigParts; ++n) {
         char name[16];
         std::snprintf(name, sizeof name, "big.p%02x", n);
         writeFile(scripted.parts / name, bigPart(n));
-        messages.push_back(message("BIG.BIN " + std::to_string(n) + "/40 4 Kb", bigPart(n)));
+        messages.push_back(message(
+            "BIG.BIN " + std::to_string(n) + "/" + std::to_string(bigParts) + " 4 Kb", bigPart(n)));
     }
     const fs::path upload = scripted.job.start / "PAKPOST.OUT";
     StartedProgram started = scripted.job.launch({"BIG.BIN"});
@@ -260,13 +296,21 @@ TEST(PartSet, TermDuringTheAssemblyLeavesOnlyWholeMessages) {
     if (count > 0) {
         EXPECT_TRUE(written.ends_with("\r\n/EX\r\n")) << "the terminator line ends it";
     }
-    std::vector<std::string> left;
-    for (std::size_t n = count + 1; n <= 40; ++n) {
-        char name[16];
-        std::snprintf(name, sizeof name, "big.p%02zx", n);
-        left.push_back(name);
-    }
-    EXPECT_EQ(namesIn(scripted.job.work), left) << "the part whose message was cut stays";
+    // Stopped after the last whole message was written out and before its part was
+    // deleted, that part stays too: nothing is lost, and it is no part of a later run.
+    auto partsFrom = [](std::size_t first) {
+        std::vector<std::string> names;
+        for (std::size_t n = first; n <= std::size_t(bigParts); ++n) {
+            char name[16];
+            std::snprintf(name, sizeof name, "big.p%02zx", n);
+            names.push_back(name);
+        }
+        return names;
+    };
+    const std::vector<std::string> left = namesIn(scripted.job.work);
+    EXPECT_TRUE(left == partsFrom(count + 1) || (count > 0 && left == partsFrom(count)))
+        << "the part whose message was cut stays; " << left.size() << " parts left after " << count
+        << " whole messages";
 }
 
 } // namespace

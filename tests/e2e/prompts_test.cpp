@@ -175,6 +175,22 @@ TEST(PipedPrompts, AnswersFromAPipeDoTheSameJob) {
               std::string::npos);
 }
 
+// As typed at the line editor: no control character reaches a call or the subject.
+TEST(PipedPrompts, ControlCharactersInAnswersAreLeftOut) {
+    Scene scene;
+    ProgramSpec spec{buildPath("pakpost"),
+                     {},
+                     scene.start.string(),
+                     scene.environment(),
+                     {},
+                     "FILE.ZIP\nAL\x1bL\n\n\n\nX\x1aY\rZ\x7f\x01 %N\n\n"};
+    ProgramRun run = runProgram(spec);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(scene.upload().find("SB ALL @ HOMBBS < MYCALL\r\nXYZ FILE.ZIP\r\n"),
+              std::string::npos)
+        << scene.upload().substr(0, 80);
+}
+
 TEST(PipedPrompts, InputEndingEarlyAbandonsTheJob) {
     for (const char* input : {"", "FILE.ZIP\n", "FILE.ZIP\n\n\n\n", "FILE.ZIP\n\n\n\n\n\n"}) {
         SCOPED_TRACE(input);

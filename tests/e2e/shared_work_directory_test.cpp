@@ -11,19 +11,6 @@ using namespace batch;
 
 const std::string noSwap = report("ERROR : can not swap memmory for 7PLUS !");
 
-// The job started on a file of 20000 bytes, its swap on disk, with an encoder that says
-// it started and then waits until the test says "go".
-StartedProgram startWithWaitingEncoder(BatchJob& job, const std::string& file,
-                                       unsigned seed = 1995) {
-    job.env = {"PAKPOST_EMS=0"};
-    const fs::path root = job.root.path;
-    job.useScriptEncoder(thenBundledEncoder(
-        "touch '" + (root / "started").string() + "'\ni=0\nwhile [ ! -e '" +
-        (root / "go").string() + "' ] && [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done"));
-    writeFile(job.start / file, randomBytes(20000, seed));
-    return startProgram(job.spec({file}));
-}
-
 // Every send line ("SB ALL @ BBS < CALL") has its six words, and no byte below the
 // blank in it; there are as many as expected.
 bool sendLinesClean(const std::string& upload, int expected) {

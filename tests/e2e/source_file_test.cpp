@@ -30,14 +30,6 @@ void makeSocket(const fs::path& path) {
     close(sock);
 }
 
-// Everyone may write the scratch directories, so that a run as nobody can work there, and
-// the configuration names an encoder directory that nobody may enter.
-void openToAll(BatchJob& job) {
-    for (const fs::path& dir : {job.root.path, job.start, job.work})
-        fs::permissions(dir, fs::perms::all, fs::perm_options::add);
-    job.configure(Config{.encoderDir = reachableBuildDir()});
-}
-
 struct Refusal {
     std::string parameter, line;
 };
@@ -50,11 +42,14 @@ TEST(SourceFile, ABatchRunStopsBeforeTheEncoderOnAnythingButAReadableFile) {
         {"missing.zip", missing}, {"somedir", missing},   {"*.zip", missing}, {"/beta", missing},
         {"~/data.zip", missing},  {"-x", missing},        {"/help", missing}, {"fifo", special},
         {"sock", special},        {"/dev/zero", special}, {"NUL", special},
+        // Its parts would be .p01 and on, which no part search finds.
+        {".hidden", "ERROR : file name begins with a dot, 7PLUS can't name its parts"},
     };
     for (const Refusal& c : cases) {
         SCOPED_TRACE(c.parameter);
         BatchJob job;
         writeFile(job.start / "data.zip", randomBytes(3000));
+        writeFile(job.start / ".hidden", randomBytes(3000));
         fs::create_directory(job.start / "somedir");
         ASSERT_EQ(mkfifo((job.start / "fifo").c_str(), 0644), 0);
         makeSocket(job.start / "sock");
@@ -177,17 +172,21 @@ TEST(SourceFile, ThePromptRefusesWhatIsNoReadableFileBeforeItsOk) {
     }
 }
 
-TEST(SourceFile, FromFortyLevelsDownTheSelectorSaysTheDirectoryIsTooDeep) {
+// The file menu refuses, and the prompt asks again for the name it says to type.
+TEST(SourceFile, FromSevenLevelsDownTheSelectorSaysTheDirectoryIsTooDeepAndAsksAgain) {
     BatchJob job;
-    fs::path deep = deepDirectory(job.start, 40);
+    fs::path deep = deepDirectory(job.start, 7); // deeper than the menu's 79 characters
     writeFile(deep / "deep.zip", randomBytes(3000));
-    ProgramSpec spec = promptRun(job, "\n");
+    ProgramSpec spec = promptRun(job, "\ndeep.zip\n" + otherAnswers);
     spec.directory = deep.string();
     ProgramRun run = runProgram(spec);
-    EXPECT_EQ(run.exitCode, 1) << run.output;
-    EXPECT_TRUE(inOrder(run.output,
-                        {report("ERROR : path too deep for the file menu, type the file name")}));
-    EXPECT_FALSE(fs::exists(deep / "PAKPOST.OUT"));
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    // The error line stays below the field, which shows the typed name.
+    EXPECT_TRUE(
+        inOrder(run.output, {"deep.zip", "[OK]",
+                             report("ERROR : path too deep for the file menu, type the file name"),
+                             "Destination callname"}));
+    EXPECT_TRUE(holdsPartsOf(readFile(deep / "PAKPOST.OUT"), deep / "deep.zip"));
 }
 
 // A directory that may be entered but not listed: the name typed as the host spells it.

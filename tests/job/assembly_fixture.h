@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +15,7 @@
 
 #include "job/message_header.h"
 #include "job/settings.h"
+#include "job/upload_file.h"
 #include "platform/console.h"
 #include "platform/dos_files.h"
 #include "platform/file_facts.h"
@@ -23,24 +27,51 @@ namespace fs = std::filesystem;
 
 inline const fs::path samples = fs::path(PAKPOST_FIXTURES) / "encoder-samples";
 
-// The 7PLUS header line that starts a part: its number, the count, the file and its size.
+// The 7PLUS header line that starts a part: its number, the count, the file and its size,
+// and the number of its code lines.
 inline std::string partHeaderLine(int number, int count, const std::string& fileName = "FILE.ZIP",
-                                  int fileSize = 20000) {
+                                  int fileSize = 20000, int lines = 68) {
     char line[80];
-    std::snprintf(line, sizeof line, " go_7+. %03d of %03d %-12s %07d 1100 044 (7PLUS v2.2) ",
-                  number, count, fileName.c_str(), fileSize);
+    std::snprintf(line, sizeof line, " go_7+. %03d of %03d %-12s %07d %04X %03X (7PLUS v2.2) ",
+                  number, count, fileName.c_str(), fileSize, unsigned(lines * 64), unsigned(lines));
     return line;
 }
 
-// A part file as the encoder writes it (LF line ends), and its lines in the upload file.
+// The lines of a text as a text file reader finds them: ended by CR LF, LF or CR.
+inline int linesOf(const std::string& text) {
+    int lines = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        if (text[i] == '\r' || text[i] == '\n') ++lines;
+    }
+    return lines + (text.empty() || text.back() == '\n' || text.back() == '\r' ? 0 : 1);
+}
+
+inline std::string stopLine(int number, int count) {
+    char line[40];
+    if (count == 1)
+        std::snprintf(line, sizeof line, " stop_7+. (FILE.7PL)");
+    else
+        std::snprintf(line, sizeof line, " stop_7+. (FILE.P%02X/%02X)", number, count);
+    return line;
+}
+
+// A whole part file as the encoder writes it (LF line ends): the header, the body as its
+// code lines, the stop line and the terminator; and its lines in the upload file.
 inline std::string partText(const std::string& body, int number = 1, int count = 1,
                             const std::string& fileName = "FILE.ZIP") {
-    return partHeaderLine(number, count, fileName) + "\n" + body;
+    const bool open = !body.empty() && body.back() != '\n' && body.back() != '\r';
+    return partHeaderLine(number, count, fileName, 20000, linesOf(body)) + "\n" + body +
+           (open ? "\n" : "") + stopLine(number, count) + "\n/EX\n";
 }
 inline std::string partCopied(const std::string& crLfBody, int number = 1, int count = 1,
                               const std::string& fileName = "FILE.ZIP") {
-    return partHeaderLine(number, count, fileName) + "\r\n" + crLfBody;
+    return partHeaderLine(number, count, fileName, 20000, linesOf(crLfBody)) + "\r\n" + crLfBody +
+           stopLine(number, count) + "\r\n/EX\r\n";
 }
+
+// An upload file that an earlier job wrote: one whole message.
+inline const std::string oldMessage = "SB ALL @ HOMBBS < MYCALL\r\nold\r\n\r\nline\r\n/EX\r\n";
 
 // The four header lines of a message of the fixture's job.
 inline std::string header(const std::string& subject) {
@@ -52,6 +83,16 @@ inline std::string fivePartsMessage(int part) {
     return header("FILE.ZIP " + std::to_string(part) + "/5 4 Kb") +
            withCrLf(
                readFile(samples / "five-parts" / "output" / ("file.p0" + std::to_string(part))));
+}
+
+// The assembly where files may grow only so far: the write that crosses the limit is cut
+// short, as on a full disk.
+inline void assembleWithRoomFor(std::uint64_t bytes, const JobSettings& settings,
+                                const platform::FileStamp& started) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{bytes, bytes};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    assembleUploadFile(settings, started);
 }
 
 class Assembly : public ::testing::Test {

@@ -5,7 +5,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <string>
 #include <utility>
@@ -85,12 +84,11 @@ TEST_F(Assembly, AOnePartFileBesideOldNumberedPartsMakesAOnePartJob) {
 }
 
 TEST_F(Assembly, AnExistingUploadFileIsContinued) {
-    writeFile(upload, "OLD MESSAGE\r\n");
-    writeFile(work / "file.7pl", partText("line\n/EX\n"));
+    writeFile(upload, oldMessage);
+    writeFile(work / "file.7pl", partText("line\n"));
     assembleUploadFile(settings, encoderStart);
 
-    EXPECT_EQ(readFile(upload),
-              "OLD MESSAGE\r\n" + header("FILE.ZIP 1/1 4 Kb") + partCopied("line\r\n/EX\r\n"));
+    EXPECT_EQ(readFile(upload), oldMessage + header("FILE.ZIP 1/1 4 Kb") + partCopied("line\r\n"));
     EXPECT_NE(videoText().find("\xFE Adding to : " + startDos() + "\\PAKPOST.OUT\n"),
               std::string::npos)
         << videoText();
@@ -103,11 +101,12 @@ struct ExistingUpload {
 
 TEST_F(Assembly, AnExistingUploadFileIsCutAtAnEndOfFileMarkInItsLast128Bytes) {
     const ExistingUpload cases[] = {
-        {"OLD\r\n\x1A", "OLD\r\n"},
-        {"OLD\r\n\x1A\x1Agarbage", "OLD\r\n"},
-        {"A\x1A" + std::string(127, 'b'), "A"},
+        {oldMessage + "\x1A", oldMessage},
+        {oldMessage + "\x1A\x1Agarbage", oldMessage},
+        {oldMessage + "\x1A" + std::string(127, 'b'), oldMessage},
         // A mark further back than the last 128 bytes stays.
-        {"A\x1A" + std::string(128, 'b'), "A\x1A" + std::string(128, 'b')},
+        {"A\x1A" + std::string(128, 'b') + "\r\n/EX\r\n",
+         "A\x1A" + std::string(128, 'b') + "\r\n/EX\r\n"},
     };
     for (const ExistingUpload& c : cases) {
         writeFile(upload, c.before);
@@ -133,9 +132,6 @@ TEST_F(Assembly, EveryPartLineIsCopiedWithCrLf) {
         {"", ""},
         {"\xDB\xB0\x80\xFF\n", "\xDB\xB0\x80\xFF\r\n"},
         {std::string(300, 'x') + "\ny\n", std::string(255, 'x') + "\r\ny\r\n"},
-        {"a\n\x1A"
-         "after the mark\n",
-         "a\r\n"},
     };
     for (const PartText& c : cases) {
         fs::remove(upload);
@@ -266,6 +262,24 @@ TEST_F(AssemblyStops, ASetThatIsNotWholeStopsBeforeTheUploadFileIsTouched) {
           {"file.p02", partText("two\n", 2, 2)}},
          {},
          "\xFE ERROR : FILE.P01 does not belong to this 7+ set"},
+        {"a part cut off before its terminator",
+         {{"file.p01", partText("one\n", 1, 2)},
+          {"file.p02", partText("two\n", 2, 2).substr(0, partText("two\n", 2, 2).size() - 4)}},
+         {},
+         "\xFE ERROR : 7+ part FILE.P02 cut short"},
+        {"a part cut off in its code lines",
+         {{"file.p01", partText("one\ntwo\nthree\n", 1, 2).substr(0, 70)},
+          {"file.p02", partText("two\n", 2, 2)}},
+         {},
+         "\xFE ERROR : 7+ part FILE.P01 cut short"},
+        {"fewer code lines than the header counts",
+         {{"file.7pl", partHeaderLine(1, 1) + "\none\n" + stopLine(1, 1) + "\n/EX\n"}},
+         {},
+         "\xFE ERROR : 7+ part FILE.7PL cut short"},
+        {"more after the terminator",
+         {{"file.7pl", partText("one\n") + "SB ALL @ X < Y\n"}},
+         {},
+         "\xFE ERROR : 7+ part FILE.7PL cut short"},
         {"nothing of this run",
          {{"file.p01", partText("one\n", 1, 1)}},
          {"file.p01"},
@@ -277,7 +291,7 @@ TEST_F(AssemblyStops, ASetThatIsNotWholeStopsBeforeTheUploadFileIsTouched) {
             fs::remove_all(work);
             fs::create_directories(work);
             fs::remove(upload);
-            if (uploadThere) writeFile(upload, "OLD MESSAGE\r\n");
+            if (uploadThere) writeFile(upload, oldMessage);
             for (const auto& [name, text] : c.parts)
                 writeFile(work / name, text);
             for (const std::string& name : c.old)
@@ -288,7 +302,7 @@ TEST_F(AssemblyStops, ASetThatIsNotWholeStopsBeforeTheUploadFileIsTouched) {
                 << c.what;
             EXPECT_EQ(namesIn(work), before) << c.what;
             if (uploadThere)
-                EXPECT_EQ(readFile(upload), "OLD MESSAGE\r\n") << c.what;
+                EXPECT_EQ(readFile(upload), oldMessage) << c.what;
             else
                 EXPECT_FALSE(fs::exists(upload)) << c.what;
         }
@@ -296,9 +310,9 @@ TEST_F(AssemblyStops, ASetThatIsNotWholeStopsBeforeTheUploadFileIsTouched) {
 }
 
 TEST_F(AssemblyStops, AFullDiskStopsWithError101AndKeepsThePart) {
-    settings.outputFile = "/dev/full";
     // Small parts whose messages fit in the upload file's buffer: only writing it out
-    // before the deletion shows that the disk is full.
+    // before the deletion shows that the disk is full. The upload file made for the job
+    // goes again, empty.
     for (const char* folder : {"five-parts", "one-part", ""}) {
         fs::remove_all(work);
         fs::create_directories(work);
@@ -310,19 +324,20 @@ TEST_F(AssemblyStops, AFullDiskStopsWithError101AndKeepsThePart) {
         }
         const std::vector<std::string> before = namesIn(work);
         settings.sourceFile = before.front() == "small.7pl" ? "SMALL.TXT" : "FILE.ZIP";
-        EXPECT_EXIT(assembleUploadFile(settings, encoderStart), ::testing::ExitedWithCode(101), "")
+        EXPECT_EXIT(assembleWithRoomFor(100, settings, encoderStart),
+                    ::testing::ExitedWithCode(101), "")
             << folder;
         EXPECT_EQ(namesIn(work), before) << folder;
+        EXPECT_FALSE(fs::exists(upload)) << folder;
     }
 }
 
-TEST_F(AssemblyStops, AnEmptyOutputNameIsARunTimeErrorStop) {
+// The path of an empty name ends in the start directory's separator: a directory.
+TEST_F(AssemblyStops, AnEmptyOutputNameIsRefusedAsADirectory) {
     settings.outputFile = "";
     writeFile(work / "file.7pl", partText("x\n"));
-    auto runTimeErrorStop = [](int status) {
-        return WIFEXITED(status) && WEXITSTATUS(status) != 0;
-    };
-    EXPECT_EXIT(assembleUploadFile(settings, encoderStart), runTimeErrorStop, "");
+    EXPECT_EXIT(assembleShowingTheScreen(), ::testing::ExitedWithCode(1),
+                ::testing::HasSubstr("ERROR : output file is a directory"));
     EXPECT_TRUE(fs::exists(work / "file.7pl"));
 }
 } // namespace

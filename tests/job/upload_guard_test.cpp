@@ -5,7 +5,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <csignal>
 #include <string>
@@ -19,7 +18,7 @@
 
 namespace {
 
-const std::string oldText = "SB ALL @ HOMBBS < MYCALL\r\nold\r\n";
+const std::string& oldText = oldMessage;
 const std::string wholeMessage = "SB USERS @ HOMBBS < MYCALL\r\nsubject\r\n\r\nline\r\n/EX\r\n";
 
 struct Ending {
@@ -90,16 +89,6 @@ TEST_F(UploadGuard, AfterTheReleaseNothingIsCut) {
     expectEnd(endings[0], 1, true);
     EXPECT_EQ(readFile(upload),
               oldText + wholeMessage + "SB USERS @ HOMBBS < MYCALL\r\nhalf a mess\r\n");
-}
-
-// The file may grow only so far: the write that crosses the limit is cut short, as on a
-// full disk.
-void assembleWithRoomFor(std::uint64_t bytes, const JobSettings& settings,
-                         const platform::FileStamp& started) {
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{bytes, bytes};
-    setrlimit(RLIMIT_FSIZE, &limit);
-    assembleUploadFile(settings, started);
 }
 
 TEST_F(UploadGuard, AFullDiskInTheMiddleOfAMessageLeavesTheMessagesBeforeIt) {

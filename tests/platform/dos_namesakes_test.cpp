@@ -125,6 +125,32 @@ TEST_F(DosNamesakes, theShownPathThatAgreesLongestWins) {
     EXPECT_EQ(std::filesystem::current_path(), tmp / "Start");
 }
 
+// A shown place is taken only where the rest of the path goes on from it: from the empty
+// downloads2, DOWNLOAD\NOTES.TXT is the notes in Downloads, also for a child. A name
+// that is nowhere yet (a file to create) stays in the shown place.
+TEST_F(DosNamesakes, aShownPlaceWhereTheRestOfThePathDoesNotGoOnGivesWayToItsNamesakes) {
+    make("x/Downloads/notes.txt", "notes");
+    make("x/Downloads/sub/deep.txt", "deep");
+    make("x/downloads2/other.txt", "other");
+    ASSERT_EQ(changeDirectory("x/downloads2"), DosError::none);
+    std::string start = currentDirectory(0).value;
+    std::string parent = start.substr(0, start.rfind('\\'));
+    auto check = [&] {
+        EXPECT_EQ(bytesOf(parent + "\\DOWNLOAD\\NOTES.TXT"), "notes");
+        EXPECT_EQ(bytesOf(parent + "\\DOWNLOAD\\SUB\\DEEP.TXT"), "deep");
+        EXPECT_EQ(bytesOf(parent + "\\DOWNLOAD\\OTHER.TXT"), "other");
+        EXPECT_EQ(hostPathForCreate(parent + "\\DOWNLOAD\\NEW.TXT").value,
+                  host("x/downloads2/NEW.TXT"));
+    };
+    check();
+    std::string places = placesSetting();
+    setenv(placesVariable, places.c_str(), 1);
+    initDrives();
+    unsetenv(placesVariable);
+    ASSERT_EQ(changeDirectory(start), DosError::none);
+    check();
+}
+
 // A directory that may be entered but not listed: a name typed as the host spells it
 // reaches its file, and the full DOS path made of it leads there too.
 TEST_F(DosNamesakes, aNameInADirectoryThatCannotBeListedIsReachedByItsSpelling) {

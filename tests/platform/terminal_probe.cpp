@@ -51,8 +51,10 @@ void boxScreen() {
     write("ready");
 }
 
+// Reads keys and the mouse, as the file menu does: with mouse reporting on.
 void waitForKeys() {
     boxScreen();
+    mouseTracking(true);
     while (!inputEnded() && readKey() != 'q') {
     }
 }
@@ -62,6 +64,7 @@ void recordKeys(const char* path) {
     if (!out) return;
     std::fprintf(out, "mouse %d\n", mouseReset() == 0xFFFF ? 1 : 0);
     std::fflush(out);
+    mouseTracking(true);
     gotoXY(1, 1);
     write("keys");
     for (;;) {

@@ -72,18 +72,23 @@ TEST_F(LineEditor, KeysThatEditAndMove) {
         {"insert", "abcde", home + right + ins + "xy" + enter, 20, "AXYBCDE"},
         {"insert and back to overwrite", "abcde", home + ins + "x" + ins + "y" + enter, 20,
          "XYBCDE"},
-        {"insert up to the last cell", "abc", ins + "xyz" + enter, 5, "ABCXY"},
-        {"insert into a full field", "abcde", home + ins + "z" + enter, 5, "ABCDE"},
-        {"overwrite on the last cell", "abcd", "xy" + enter, 5, "ABCDY"},
-        {"left stops at the first cell", "abc", left + left + left + left + left + "z" + enter,
-         20, "ZBC"},
+        // The text, not the field, has a last cell: 80 characters scroll in a field of 5.
+        {"insert past the field", "abc", ins + "xyz" + enter, 5, "ABCXYZ"},
+        {"insert up to the last cell", std::string(78, 'a'), ins + "xyz" + enter, 5,
+         std::string(78, 'A') + "XY"},
+        {"insert into a full text", std::string(80, 'a'), home + ins + "z" + enter, 5,
+         std::string(80, 'A')},
+        {"overwrite on the last cell", std::string(79, 'a'), "xy" + enter, 5,
+         std::string(79, 'A') + "Y"},
+        {"left stops at the first cell", "abc", left + left + left + left + left + "z" + enter, 20,
+         "ZBC"},
         // Where the cursor stands shows in where the character after a Left lands.
         {"right stops after the text", "ab",
          home + right + right + right + right + "z" + left + "y" + enter, 20, "ABY"},
-        {"right stops on the last cell", "abc", home + right + right + right + "z" + enter, 3,
-         "ABZ"},
+        {"right goes past the field", "abc", home + right + right + right + "z" + enter, 3, "ABCZ"},
         {"end after the text", "abc", home + end + "z" + enter, 20, "ABCZ"},
-        {"end on the last cell of a full field", "abc", home + end + "z" + enter, 3, "ABZ"},
+        {"end on the last cell of a full text", std::string(80, 'a'), home + end + "z" + enter, 3,
+         std::string(79, 'A') + "Z"},
         {"del under the cursor", "abcde", home + del + enter, 20, "BCDE"},
         {"del after the text", "abcde", del + enter, 20, "ABCDE"},
         {"backspace", "abcde", backspace + backspace + enter, 20, "ABC"},
@@ -113,8 +118,9 @@ TEST_F(LineEditor, RefusedKeysBeepAndAFullFieldTakesNothingSilently) {
     std::string result;
     EXPECT_GE(timed("ab", f1 + f1 + f1 + f1 + "c" + enter, 20, result), milliseconds(200));
     EXPECT_EQ(result, "ABC");
-    EXPECT_LT(timed("abcde", home + ins + "wxyz" + enter, 5, result), milliseconds(200));
-    EXPECT_EQ(result, "ABCDE");
+    std::string full(80, 'a');
+    EXPECT_LT(timed(full, home + ins + "wxyz" + enter, 5, result), milliseconds(200));
+    EXPECT_EQ(result, std::string(80, 'A'));
 }
 
 TEST_F(LineEditor, EscKeepsTheStartTextInCapitalsCutTo80) {
@@ -129,11 +135,13 @@ TEST_F(LineEditor, EscKeepsTheStartTextInCapitalsCutTo80) {
     EXPECT_EQ(charAt(10, 6), '.');
 }
 
-TEST_F(LineEditor, EnterKeepsATextCutToTheField) {
-    std::string start(30, 'k');
-    EXPECT_EQ(edit(start, enter), std::string(20, 'K'));
-    EXPECT_EQ(textAt(10, 5, 29), std::string(20, 'K'));
-    EXPECT_EQ(charAt(30, 5), '.');
+// A text longer than the field is kept whole and edited where the cursor is; the final
+// drawing shows it from the field's first cell.
+TEST_F(LineEditor, ATextLongerThanTheFieldIsKeptWhole) {
+    std::string start = std::string(25, 'k') + "end";
+    EXPECT_EQ(edit(start, "x" + enter), std::string(25, 'K') + "ENDX");
+    EXPECT_EQ(edit(start, home + right + "z" + enter), "KZ" + std::string(23, 'K') + "END");
+    EXPECT_EQ(textAt(10, 5, 37), "KZ" + std::string(23, 'K') + "END");
 }
 
 TEST_F(LineEditor, MouseButtonsAndATyped133) {

@@ -1,6 +1,6 @@
 // A real terminal for end-to-end tests: a tmux server of the test's own, one window of
-// 80 x 25 (or fewer rows) running a shell script, keys sent with send-keys and the screen
-// read back with capture-pane.
+// 80 x 25 (or fewer rows and columns) running a shell script, keys sent with send-keys and the
+// screen read back with capture-pane.
 #pragma once
 
 #include <unistd.h>
@@ -44,7 +44,7 @@ struct TmuxTerminal {
     // and the terminal's settings are written beside it, and the window stays open.
     TmuxTerminal(const std::string& directory, const std::string& command,
                  const std::filesystem::path& scratch, const std::string& term = "xterm-256color",
-                 int rows = 25) {
+                 int rows = 25, int columns = 80) {
         static int counter = 0;
         socket = "pakpost-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
         statusDir = scratch;
@@ -55,9 +55,9 @@ struct TmuxTerminal {
                               << "echo $? > " << shellQuote((scratch / "exit.txt").string()) << "\n"
                               << "stty -a > " << shellQuote((scratch / "stty.txt").string()) << "\n"
                               << "exec sleep 600\n";
-        std::system(("tmux -L " + socket + " -f /dev/null new-session -d -x 80 -y " +
-                     std::to_string(rows) + " -e TERM=" + term + " 'bash --noprofile --norc " +
-                     script.string() + "'")
+        std::system(("tmux -L " + socket + " -f /dev/null new-session -d -x " +
+                     std::to_string(columns) + " -y " + std::to_string(rows) + " -e TERM=" + term +
+                     " 'bash --noprofile --norc " + script.string() + "'")
                         .c_str());
         std::system(("tmux -L " + socket + " set-option -g status off >/dev/null 2>&1").c_str());
     }
@@ -96,8 +96,10 @@ struct TmuxTerminal {
             out.push_back("");
         return out;
     }
-    std::string cursor() {
-        return commandOutput("tmux -L " + socket + " display -p '#{cursor_x},#{cursor_y}'");
+    std::string cursor() { return display("#{cursor_x},#{cursor_y}"); }
+    // A tmux format of the pane, such as "#{mouse_any_flag}" (1 while mouse reporting is on).
+    std::string display(const std::string& format) {
+        return commandOutput("tmux -L " + socket + " display -p " + shellQuote(format));
     }
 
     // Waits until the screen shows the text; false after the timeout.

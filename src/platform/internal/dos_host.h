@@ -89,6 +89,13 @@ enum class Want : std::uint8_t { any, directory, program };
 // names. Nothing when no entry is found.
 std::optional<std::string> findHostEntry(const HostDir& dir, std::string_view name, Want want,
                                          std::span<const std::string> following = {});
+// The other entries that a name in DOS form may mean in dir, after the one findHostEntry
+// took: the entries of remembered paths, then every entry of that DOS name in byte order
+// of host names. A path whose rest does not go on from the first finds its way on
+// through these. Empty for a name not in DOS form: a host spelling means its own entry.
+std::vector<std::string> otherHostEntries(const HostDir& dir, std::string_view name, Want want,
+                                          std::string_view taken,
+                                          std::span<const std::string> following = {});
 // As findHostEntry, and a program name ending in .EXE, .COM or .BAT that finds nothing
 // finds the program installed under its bare stem. aliased tells that this happened.
 std::optional<std::string> findHostEntryOrProgram(const HostDir& dir, std::string_view name,

@@ -13,6 +13,9 @@ namespace platform {
 void pumpInput(int waitMs);
 // Keys are typed (a terminal or fed bytes), not lines of a file.
 bool inputTakesKeys();
+// Keys come from a person at a terminal (standard input is one, and nothing was fed),
+// whether or not the terminal can draw.
+bool keysFromTerminal();
 // A line of a file or pipe on standard input, up to its line feed (a CR before it
 // dropped), UTF-8 turned into CP437. Empty at the end of the input.
 std::optional<std::string> readInputLine();
