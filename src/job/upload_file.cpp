@@ -49,8 +49,10 @@ void assembleSinglePart(const JobSettings& settings, const PartSet& set) {
     platform::TextFile upload;
     openGuardedUpload(upload, path, set, settings.sourceFile);
     writeMessageHeader(upload, settings, partName, "1", "1");
-    copyPartLines(part, upload, nullptr);
+    PartLinesCopied copied;
+    copyPartLines(part, partName, upload, nullptr, copied);
     reportLine("Merging... ok");
+    reportBlankedLines(copied);
     closePartFile(part);
     secureUploadFile(upload);
     messageWhole(upload);
@@ -67,6 +69,7 @@ void assembleParts(const JobSettings& settings, const PartSet& set) {
     platform::TextFile upload;
     openGuardedUpload(upload, uploadFilePath(start, settings.outputFile), set, settings.sourceFile);
     MergeRow mergeRow = rememberMergeRow();
+    PartLinesCopied copied;
     int number = 0;
     // The work directory is looked at once for every part's search, open and delete.
     platform::beginLookupStep();
@@ -78,7 +81,8 @@ void assembleParts(const JobSettings& settings, const PartSet& set) {
         openPartFile(part, partName);
         writeMessageHeader(upload, settings, partName, std::to_string(number), countText);
         openSpinner(mergeRow);
-        copyPartLines(part, upload, &mergeRow);
+        copied.partNumber = number;
+        copyPartLines(part, partName, upload, &mergeRow, copied);
         closePartFile(part);
         secureUploadFile(upload);
         messageWhole(upload);
@@ -87,6 +91,7 @@ void assembleParts(const JobSettings& settings, const PartSet& set) {
     }
     platform::endLookupStep();
     closeMergeRow(mergeRow);
+    reportBlankedLines(copied);
     closeGuardedUpload(upload);
     returnToDirectory(start, "assembleParts");
 }

@@ -148,7 +148,10 @@ struct BatchJob {
 inline void openToAll(BatchJob& job) {
     for (const fs::path& dir : {job.root.path, job.start, job.work})
         fs::permissions(dir, fs::perms::all, fs::perm_options::add);
-    if (!reachableBuildDir().empty()) job.configure(Config{.encoderDir = reachableBuildDir()});
+    if (reachableBuildDir().empty()) return;
+    Config c;
+    c.encoderDir = reachableBuildDir();
+    job.configure(c);
 }
 
 inline const std::string configSendLine = "SB USERS @ HOMBBS < MYCALL";

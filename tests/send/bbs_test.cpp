@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "e2e/batch_support.h"
+#include "send_support.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 #include "test_bbs.h"
@@ -15,48 +16,7 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-using testbbs::Bbs;
-
-const std::string sig = "\xDB\xB2\xB1\xB0 PAKPOST v2.35  KOBALT SOFT \xB0\xB1\xB2\xDB";
-
-std::string message(const std::string& sendLine, const std::string& subject,
-                    const std::string& body) {
-    return sendLine + "\r\n" + subject + "\r\n" + sig + "\r\n\r\n" + body + "/EX\r\n";
-}
-
-// What the BBS should store of each message of an upload file: the lines between the
-// subject and /EX, with CR LF.
-std::vector<std::string> bodies(const std::string& upload) {
-    std::vector<std::string> result;
-    for (const auto& m : pakpost::send::checkUpload(upload, "").messages) {
-        std::string text;
-        for (const std::string& line : m.body)
-            text += line + "\r\n";
-        result.push_back(text);
-    }
-    return result;
-}
-
-struct Sender {
-    TempDir dir;
-    std::string password = "secret";
-
-    ProgramRun run(std::vector<std::string> args, const std::string& upload) const {
-        writeFile(dir.path / "PAKPOST.OUT", upload);
-        ProgramSpec spec;
-        spec.program = buildPath("pakpost-send");
-        spec.args = {"--timeout", "20"};
-        spec.args.insert(spec.args.end(), args.begin(), args.end());
-        spec.args.push_back("PAKPOST.OUT");
-        spec.directory = dir.str();
-        spec.env = {"PAKPOST_BBS_PASSWORD=" + password};
-        return runProgram(spec);
-    }
-    ProgramRun to(const Bbs& bbs, const std::string& upload) const {
-        return run({"--port", std::to_string(bbs.port), "127.0.0.1"}, upload);
-    }
-};
+using namespace sendtest;
 
 // A PAKPOST batch job: a 20,000-byte file at split 5000, sent from N0CALL to USERS @ N0BBS.
 std::string pakpostUpload() {
@@ -70,29 +30,6 @@ std::string pakpostUpload() {
     EXPECT_EQ(run.exitCode, 0) << run.output;
     return readFile(job.start / "PAKPOST.OUT");
 }
-
-// A port that listens but never takes a connection in; afterwards it tells whether anyone
-// tried to connect.
-struct Listener {
-    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    int port = 0;
-    Listener() {
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        listen(fd, 4);
-        socklen_t size = sizeof a;
-        getsockname(fd, reinterpret_cast<sockaddr*>(&a), &size);
-        port = ntohs(a.sin_port);
-    }
-    ~Listener() { close(fd); }
-    bool connectedTo() const {
-        const int c = accept(fd, nullptr, nullptr);
-        if (c >= 0) close(c);
-        return c >= 0;
-    }
-};
 
 TEST(SendToFbb, FiveMessagesOfAPakpostJobAreAllStoredWhole) {
     const std::string upload = pakpostUpload();
@@ -303,12 +240,13 @@ struct ScriptedBbs {
         }
         close(fd);
     }
-    // From the first byte of the text on, a byte every 50 ms and nothing read, for at most a
-    // minute or until the sender is gone.
+    // From the first byte of the text on nothing is read; once the connection is full, a
+    // byte every 50 ms is said, for at most a minute or until the sender is gone.
     static void talkWithoutTakingIn(int fd, const std::string& textQuestion) {
         say(fd, textQuestion);
         pollfd p{fd, POLLIN, 0};
         bool ok = poll(&p, 1, 20000) > 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
         for (int i = 0; ok && i < 1200; ++i) {
             ok = send(fd, ".", 1, MSG_NOSIGNAL) == 1;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -347,12 +285,14 @@ TEST(SendToScriptedBbs, ARefusedSendLineIsTheLastLineOfItsMessage) {
 }
 
 // A BBS that keeps talking but takes nothing in is waited for no longer than the timeout,
-// even in the middle of a line too long for the connection to hold.
+// even in the middle of a text too long for the connection to hold.
 TEST(SendToScriptedBbs, ABbsThatTalksButTakesNothingInIsGivenUp) {
     ScriptedBbs bbs(SecondMessage::talkWithoutTakingIn);
+    std::string text;
+    while (text.size() < (48u << 20))
+        text += std::string(253, 'x') + "\r\n";
     const std::string upload = message("SB USERS @ N0BBS < N0CALL", "first", "one\r\n") +
-                               "SB USERS @ N0BBS < N0CALL\r\nsecond\r\n" +
-                               std::string(64 << 20, 'x') + "\r\n/EX\r\n";
+                               "SB USERS @ N0BBS < N0CALL\r\nsecond\r\n" + text + "/EX\r\n";
     const ProgramRun run = Sender().run(
         {"--timeout", "2", "--port", std::to_string(bbs.listener.port), "127.0.0.1"}, upload);
     EXPECT_EQ(run.exitCode, 3) << run.output;

@@ -21,15 +21,39 @@ TEST(Report, MessageLines) {
 
 TEST(Report, TheSummaryNamesTheStopAndWhatWasStoredBeforeIt) {
     const Outcome a{"A", true, "BID 1_X"}, b{"B", true, "BID 2_X"}, c{"C", false, "*** Error : y"};
-    EXPECT_EQ(summaryLines({a, b}, 2), std::vector<std::string>{"All 2 messages stored."});
-    EXPECT_EQ(summaryLines({a, b, c}, 5),
+    EXPECT_EQ(summaryLines({a, b}, {1, 2}, 2), std::vector<std::string>{"All 2 messages stored."});
+    EXPECT_EQ(summaryLines({a, b, c}, {1, 2, 3, 4, 5}, 5),
               (std::vector<std::string>{"Stopped at message 3 of 5 (C): *** Error : y",
                                         "Stored: 1, 2.", "Not sent: 4, 5."}));
-    EXPECT_EQ(summaryLines({c}, 1),
+    EXPECT_EQ(summaryLines({c}, {1}, 1),
               (std::vector<std::string>{"Stopped at message 1 of 1 (C): *** Error : y",
                                         "Stored: none."}));
-    EXPECT_EQ(summaryLines({}, 2), (std::vector<std::string>{"Stopped before message 1 of 2.",
-                                                             "Stored: none.", "Not sent: 1, 2."}));
+    EXPECT_EQ(summaryLines({}, {1, 2}, 2),
+              (std::vector<std::string>{"Stopped before message 1 of 2.", "Stored: none.",
+                                        "Not sent: 1, 2."}));
+}
+
+// Messages the BBS already had are left out; the rest keep their numbers in the file.
+TEST(Report, TheSummaryOfAPartialSendNamesTheMessagesByTheirNumberInTheFile) {
+    const Outcome a{"A", true, "BID 1_X"}, c{"C", false, "*** Error : y"};
+    EXPECT_EQ(summaryLines({a}, {23}, 23),
+              std::vector<std::string>{"1 message stored; the BBS has the other 22 as well."});
+    EXPECT_EQ(summaryLines({a, c}, {4, 7, 9}, 9),
+              (std::vector<std::string>{"Stopped at message 7 of 9 (C): *** Error : y",
+                                        "Stored: 4.", "Not sent: 9."}));
+}
+
+// A message the BBS acknowledged is stored, whatever became of the connection after it.
+TEST(Report, AConnectionLostAfterAnAcknowledgementIsSaidBesideTheStoredMessages) {
+    const Outcome a{"A", true, "BID 1_X"}, b{"B", true, "BID 2_X"};
+    EXPECT_EQ(
+        summaryLines({a, b}, {1, 2, 3}, 3, "the BBS closed the connection"),
+        (std::vector<std::string>{"Stopped before message 3 of 3: the BBS closed the connection.",
+                                  "Stored: 1, 2.", "Not sent: 3."}));
+    EXPECT_EQ(
+        summaryLines({a, b}, {1, 2}, 2, "the BBS closed the connection"),
+        (std::vector<std::string>{"All 2 messages stored.",
+                                  "Then the connection was lost: the BBS closed the connection."}));
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // the line it stops at, before anything goes to the BBS.
 #include <gtest/gtest.h>
 
+#include "message_breaks.h"
+#include "platform/ascii.h"
 #include "upload_file.h"
 
 namespace {
@@ -86,6 +88,12 @@ TEST(UploadFile, MalformedFilesAreRefusedAtTheirLineWithTheReason) {
         {"end-of-file mark inside a line", first + "SB\x1A", 8, "no CR LF"},
         {"byte 0", "SB USERS @ N0BBS < N0CALL\r\nx\r\na" + std::string(1, '\0') + "b\r\n/EX\r\n", 3,
          "byte 0"},
+        {"a line of 256 bytes",
+         message("SB USERS @ N0BBS < N0CALL", "x", std::string(256, 'y') + "\r\n"), 5,
+         "256 bytes long"},
+        {"a send line of 256 bytes",
+         "SB USERS @ N0BBS < N0CALL" + std::string(231, ' ') + "\r\nx\r\n/EX\r\n", 1,
+         "256 bytes long"},
         {"byte 255 opening a line",
          "SB USERS @ N0BBS < N0CALL\r\nx\r\n\xFF\xFF"
          "ab\r\n/EX\r\n",
@@ -96,6 +104,34 @@ TEST(UploadFile, MalformedFilesAreRefusedAtTheirLineWithTheReason) {
         EXPECT_EQ(check.errorLine, c.line) << c.name << ": " << check.reason;
         EXPECT_NE(check.reason.find(c.reason), std::string::npos) << c.name << ": " << check.reason;
         EXPECT_TRUE(check.messages.empty()) << c.name;
+    }
+}
+
+TEST(UploadFile, ALineOf255BytesPasses) {
+    const UploadCheck check = checkUpload(
+        message("SB USERS @ N0BBS < N0CALL", std::string(255, 's'), std::string(255, 'y') + "\r\n"),
+        "");
+    EXPECT_EQ(check.errorLine, 0) << check.reason;
+}
+
+// A subject or text line the BBS would end or cancel the message at is refused at its
+// line, with what to do; the rest of the table passes. /EX alone ends the message, so the
+// line after it is no send line.
+TEST(UploadFile, EveryLineTheBbsTakesAsACommandIsRefused) {
+    for (const testbbs::LineCase& c : testbbs::lineCases) {
+        const std::string shown = ::testing::PrintToString(c.line);
+        const bool text = c.effect == testbbs::AtLine::storedAsText;
+        const bool endLine = platform::asciiUpper(c.line) == "/EX";
+        const UploadCheck inBody = checkUpload(
+            message("SB USERS @ N0BBS < N0CALL", "s", "before\r\n" + c.line + "\r\nafter\r\n"), "");
+        EXPECT_EQ(inBody.errorLine, text ? 0 : endLine ? 7 : 6) << shown << ": " << inBody.reason;
+        if (!text && !endLine && c.line.find('\x1A') == std::string::npos) {
+            EXPECT_NE(inBody.reason.find("put one blank at the start of the line"),
+                      std::string::npos)
+                << shown << ": " << inBody.reason;
+        }
+        const UploadCheck asSubject = checkUpload(message("SB USERS @ N0BBS < N0CALL", c.line), "");
+        EXPECT_EQ(asSubject.errorLine, text ? 0 : 2) << shown << ": " << asSubject.reason;
     }
 }
 

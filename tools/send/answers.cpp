@@ -161,4 +161,11 @@ Answer classifyAnswer(Stage stage, std::string_view text) {
     return {};
 }
 
+Answer lastAnswer(Stage stage, std::string_view text) {
+    if (stage != Stage::afterEnd) return {};
+    std::string ack = acknowledgement(look(text));
+    if (ack.empty()) return {};
+    return {Reply::stored, std::move(ack), false};
+}
+
 } // namespace pakpost::send

@@ -40,4 +40,9 @@ struct Answer {
 
 Answer classifyAnswer(Stage stage, std::string_view text);
 
+// What the text says when no more will come (the BBS closed, went silent or the connection
+// failed): a Bid: or Mid: line after the end line means the message is stored, even without
+// the prompt after it. Otherwise the answer is still waiting.
+Answer lastAnswer(Stage stage, std::string_view text);
+
 } // namespace pakpost::send

@@ -19,15 +19,21 @@ using Clock = std::chrono::steady_clock;
 // following the dialogue.
 constexpr std::size_t mostReceived = 1 << 20;
 
+// The longest a read of what is there may go on: a BBS that sends bytes without pause
+// (telnet commands, which add nothing to the answer) is read no further at once.
+constexpr std::size_t mostReadAtOnce = 1 << 20;
+
 int msLeft(Clock::time_point deadline) {
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     return left.count() < 0 ? 0 : int(left.count());
 }
 
+constexpr std::size_t readSize = 4096;
+
 // Reads what is there; false on a read error. A closed side sets `closed`.
 bool readSome(Link& link) {
-    char buffer[4096];
+    char buffer[readSize];
     const ssize_t n = recv(link.fd, buffer, sizeof buffer, 0);
     if (n == 0) {
         link.closed = true;
@@ -87,7 +93,9 @@ void closeLink(Link& link) {
 
 bool pollIncoming(Link& link) {
     pollfd p{link.fd, POLLIN, 0};
-    while (!link.closed && link.received.size() <= mostReceived && poll(&p, 1, 0) > 0)
+    for (std::size_t read = 0; read < mostReadAtOnce && !link.closed &&
+                               link.received.size() <= mostReceived && poll(&p, 1, 0) > 0;
+         read += readSize)
         if (!readSome(link)) return false;
     return true;
 }
@@ -99,6 +107,9 @@ std::string sendLine(Link& link, std::string_view line) {
     auto deadline = Clock::now() + std::chrono::milliseconds(link.timeoutMs);
     while (sent < bytes.size()) {
         if (link.closed) return "the BBS closed the connection";
+        // Checked here, not only when poll times out: a BBS that keeps sending keeps it
+        // from ever doing so.
+        if (Clock::now() >= deadline) return "the BBS took nothing in for too long";
         // Reading while we write, so a BBS that talks back can never block us both.
         pollfd p{link.fd, POLLIN | POLLOUT, 0};
         const int ready = poll(&p, 1, msLeft(deadline));
@@ -120,31 +131,25 @@ std::string sendLine(Link& link, std::string_view line) {
 
 Answer waitAnswer(Link& link, Stage stage, std::string& error) {
     const auto deadline = Clock::now() + std::chrono::milliseconds(link.timeoutMs);
+    // No answer came; what did come may still say enough.
+    auto giveUp = [&](std::string why) {
+        error = std::move(why);
+        return lastAnswer(stage, link.received);
+    };
     for (;;) {
         const Answer answer = classifyAnswer(stage, link.received);
         if (answer.reply != Reply::waiting) return answer;
-        if (link.closed) {
-            error = "the BBS closed the connection";
-            return answer;
-        }
-        if (link.received.size() > mostReceived) {
-            error = "the BBS sent a megabyte without the answer wanted";
-            return answer;
-        }
+        if (link.closed) return giveUp("the BBS closed the connection");
+        if (link.received.size() > mostReceived)
+            return giveUp("the BBS sent a megabyte without the answer wanted");
         pollfd p{link.fd, POLLIN, 0};
-        const int ready = poll(&p, 1, msLeft(deadline));
-        if (ready == 0) {
-            error = "no answer from the BBS within " + std::to_string(link.timeoutMs / 1000) + " s";
-            return answer;
-        }
-        if (ready < 0 && errno != EINTR) {
-            error = std::strerror(errno);
-            return answer;
-        }
-        if (ready > 0 && !readSome(link)) {
-            error = std::strerror(errno);
-            return answer;
-        }
+        // Whatever the BBS sends meanwhile, the deadline counts from the start of the wait.
+        const int ready = Clock::now() >= deadline ? 0 : poll(&p, 1, msLeft(deadline));
+        if (ready == 0)
+            return giveUp("no answer from the BBS within " + std::to_string(link.timeoutMs / 1000) +
+                          " s");
+        if (ready < 0 && errno != EINTR) return giveUp(std::strerror(errno));
+        if (ready > 0 && !readSome(link)) return giveUp(std::strerror(errno));
     }
 }
 

@@ -26,7 +26,8 @@ void closeLink(Link& link);
 std::string sendLine(Link& link, std::string_view line);
 
 // Reads until the answer decides the stage, the deadline passes or the BBS closes.
-// `error` is set (and the answer is waiting) when no answer came.
+// `error` is set when no answer came; the answer is then what had come says when nothing
+// more will (lastAnswer).
 Answer waitAnswer(Link& link, Stage stage, std::string& error);
 
 // Takes in whatever has arrived without waiting; false when the link failed.

@@ -1,16 +1,18 @@
 // pakpost-send: delivers a PAKPOST upload file to a BBS over telnet, a message at a time,
 // and stops at the first answer that is not the one the dialogue wants, so that no line of
 // a refused message can reach the BBS as a command.
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 
 #include "options.h"
 #include "password.h"
+#include "record.h"
+#include "regular_file.h"
 #include "report.h"
 #include "session.h"
 #include "upload_file.h"
@@ -24,15 +26,17 @@ int usageError(const std::string& text) {
     return badInput;
 }
 
-// The upload file is only ever opened for reading.
+// Far more than the 255 parts of 36,000 bytes of the largest job.
+constexpr std::size_t longestUpload = 64u << 20;
+
+// The upload file is only ever opened for reading, and without waiting, so that a FIFO or a
+// device is refused at once; only a regular file of at most longestUpload bytes is read.
 bool readWhole(const std::string& path, std::string& bytes, std::string& error) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = path + ": " + std::strerror(errno);
-        return false;
-    }
+    int fd = -1;
+    error = openRegularFile(path, fd);
+    if (!error.empty()) return false;
     char buffer[65536];
-    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) != 0;) {
+    for (ssize_t n; bytes.size() <= longestUpload && (n = read(fd, buffer, sizeof buffer)) != 0;) {
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             error = path + ": " + std::strerror(errno);
@@ -42,6 +46,10 @@ bool readWhole(const std::string& path, std::string& bytes, std::string& error) 
         bytes.append(buffer, std::size_t(n));
     }
     close(fd);
+    if (bytes.size() > longestUpload) {
+        error = path + ": larger than 64 MB, more than any upload file PAKPOST writes";
+        return false;
+    }
     return true;
 }
 
@@ -78,27 +86,97 @@ struct Screen {
     }
 };
 
+// The messages the record does not have, or with --resend all, by their number in the file.
+// A message that repeats an earlier one of the file word for word goes once, too.
+struct Chosen {
+    std::vector<Message> messages;
+    std::vector<std::size_t> numbers;
+    std::size_t stored = 0;           // left out: the record has them
+    std::vector<std::string> repeats; // left out: "message 7 repeats message 2"
+};
+
+Chosen notYetStored(const std::vector<Message>& messages, const Record& record, bool resend) {
+    Chosen chosen;
+    std::map<std::string, std::size_t> first; // by hash, the first number with it
+    for (std::size_t i = 0; i < messages.size(); ++i) {
+        const std::string hash = messageHash(messages[i]);
+        if (!resend && record.stored.count(hash) != 0) {
+            ++chosen.stored;
+        } else if (!resend && first.count(hash) != 0) {
+            chosen.repeats.push_back("message " + std::to_string(i + 1) + " repeats message " +
+                                     std::to_string(first[hash]) + " and is left out");
+        } else {
+            first.emplace(hash, i + 1);
+            chosen.messages.push_back(messages[i]);
+            chosen.numbers.push_back(i + 1);
+        }
+    }
+    return chosen;
+}
+
+int visit(const Options& options, const std::vector<Message>& all, const Chosen& chosen,
+          const std::string& call, const std::string& password, Record& record) {
+    Screen screen;
+    screen.count = all.size();
+    for (const Message& m : chosen.messages)
+        screen.total += messageBytes(m);
+
+    Visit visit{options.host, options.port, options.timeoutSeconds, call, password};
+    VisitWatcher watcher;
+    std::string recordError;
+    watcher.progress = [&](std::size_t n, std::size_t bytes) {
+        screen.progress(chosen.numbers[n - 1], bytes);
+    };
+    // Each acknowledgement is in the record before the next message goes out.
+    watcher.outcome = [&](std::size_t n, const Outcome& o) {
+        const std::size_t number = chosen.numbers[n - 1];
+        screen.line(messageLine(number, all.size(), o));
+        if (o.stored)
+            recordError = recordAcknowledgement(record, chosen.messages[n - 1], number, o.words);
+        return recordError.empty();
+    };
+    const VisitResult result = visitBbs(visit, chosen.messages, watcher);
+    const bool lostAfterStored =
+        result.status == noConnection && !result.outcomes.empty() && result.outcomes.back().stored;
+    if (result.status == noConnection && result.outcomes.empty())
+        screen.line("pakpost-send: " + shown(result.failure));
+    for (const std::string& text : summaryLines(result.outcomes, chosen.numbers, all.size(),
+                                                lostAfterStored ? shown(result.failure) : ""))
+        screen.line(text);
+    if (!result.note.empty()) screen.line("Note: " + result.note + ".");
+    if (!recordError.empty()) {
+        screen.line("pakpost-send: the record could not be written: " + recordError +
+                    "; the BBS has the last message stored, but no more was sent");
+        return badInput;
+    }
+    return result.status;
+}
+
 int send(const Options& options, const std::vector<Message>& messages, const std::string& call) {
     const Password password = thePassword(options);
     if (!password.error.empty()) return usageError(password.error);
-    Screen screen;
-    screen.count = messages.size();
-    for (const Message& m : messages)
-        screen.total += messageBytes(m);
-
-    Visit visit{options.host, options.port, options.timeoutSeconds, call, password.text};
-    VisitWatcher watcher;
-    watcher.progress = [&](std::size_t n, std::size_t bytes) { screen.progress(n, bytes); };
-    watcher.outcome = [&](std::size_t n, const Outcome& o) {
-        screen.line(messageLine(n, messages.size(), o));
-    };
-    const VisitResult result = visitBbs(visit, messages, watcher);
-    if (result.status == noConnection && result.outcomes.empty())
-        screen.line("pakpost-send: " + shown(result.failure));
-    for (const std::string& text : summaryLines(result.outcomes, messages.size()))
-        screen.line(text);
-    if (!result.note.empty()) screen.line("Note: " + result.note + ".");
-    return result.status;
+    std::string error;
+    const std::string path = recordPath(options.recordFile, error);
+    if (path.empty()) return usageError(error + "; nothing was sent");
+    Record record;
+    error = openRecord(record, path, recordKey(options.host, options.port, call));
+    if (!error.empty()) {
+        closeRecord(record);
+        return usageError(error + "; nothing was sent");
+    }
+    const Chosen chosen = notYetStored(messages, record, options.resend);
+    int status = allStored;
+    if (chosen.stored > 0)
+        std::printf("%s already stored at %s, %zu to send%s\n",
+                    counted(chosen.stored, "message").c_str(), options.host.c_str(),
+                    chosen.messages.size(),
+                    chosen.messages.empty() ? " (--resend sends them again)" : "");
+    for (const std::string& repeat : chosen.repeats)
+        std::printf("Note: %s.\n", repeat.c_str());
+    if (!chosen.messages.empty())
+        status = visit(options, messages, chosen, call, password.text, record);
+    closeRecord(record);
+    return status;
 }
 
 } // namespace

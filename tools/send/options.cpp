@@ -17,11 +17,21 @@ const char* const usageText =
     "                       may read (else PAKPOST_BBS_PASSWORD, else no password)\n"
     "  --timeout SECONDS    longest wait for the BBS at any step (180)\n"
     "  --dry-run            check the file and list its messages; send nothing\n"
+    "  --record FILE        the record of what each BBS acknowledged (else\n"
+    "                       PAKPOST_SEND_RECORD, else $XDG_STATE_HOME/pakpost/acknowledged,\n"
+    "                       else ~/.local/state/pakpost/acknowledged)\n"
+    "  --resend             send also the messages the record says the BBS has stored\n"
     "  -h, --help           this text\n"
     "  -V, --version        the name and version\n"
     "\n"
+    "A message whose Bid: or Mid: answer came is written to the record at once, one line\n"
+    "of HOST PORT CALL SHA256 NUMBER BID|MID ID TIME (the SHA-256 of the message's whole\n"
+    "text); a later send to the same host, port and call leaves out every message the\n"
+    "record holds, from whatever upload file. The record is locked while a sender uses it;\n"
+    "a damaged one stops the send before anything goes out.\n"
+    "\n"
     "Exit status: 0 every message stored, 1 the BBS refused a message, 2 a bad upload\n"
-    "file or command line, 3 no connection or no login.\n"
+    "file, command line or record, 3 no connection, no login or a connection lost.\n"
     "\n"
     "More in the manual page: man pakpost-send\n";
 
@@ -70,6 +80,10 @@ bool readOption(std::string_view arg, int argc, const char* const* argv, int& i,
         o.version = true;
     else if (arg == "--dry-run")
         o.dryRun = true;
+    else if (arg == "--resend")
+        o.resend = true;
+    else if (optionValue("--record", arg, argc, argv, i, value, r.error))
+        o.recordFile = value;
     else if (optionValue("--port", arg, argc, argv, i, value, r.error)) {
         if (r.error.empty() && !wholeNumber(value, 1, 65535, o.port))
             r.error = "--port wants a number from 1 to 65535, not '" + value + "'";

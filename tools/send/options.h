@@ -1,5 +1,6 @@
 // The command line: pakpost-send [--port N] [--call CALL] [--password-file FILE]
-// [--timeout SECONDS] [--dry-run] HOST UPLOADFILE, or --help, or --version.
+// [--timeout SECONDS] [--dry-run] [--record FILE] [--resend] HOST UPLOADFILE, or --help, or
+// --version.
 #pragma once
 
 #include <string>
@@ -17,6 +18,8 @@ struct Options {
     std::string passwordFile; // empty: PAKPOST_BBS_PASSWORD, or none
     int timeoutSeconds = defaultTimeoutSeconds;
     bool dryRun = false;
+    std::string recordFile; // empty: the usual place (recordPath)
+    bool resend = false;    // send also what the record says the BBS has
     std::string uploadFile;
     bool help = false;
     bool version = false;

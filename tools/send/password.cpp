@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "regular_file.h"
+
 namespace pakpost::send {
 namespace {
 
@@ -22,11 +24,10 @@ std::string octal(mode_t mode) {
     return text;
 }
 
-// Opened first and checked by its handle, so the file checked is the file read.
+// Opened first (a regular file) and checked by its handle, so the file checked is the file read.
 Password readOpenFile(int fd, const std::string& path) {
     struct stat st {};
     if (fstat(fd, &st) != 0) return failed(path + ": " + std::strerror(errno));
-    if (!S_ISREG(st.st_mode)) return failed(path + ": not a regular file");
     if ((st.st_mode & 077) != 0)
         return failed(path + ": permissions " + octal(st.st_mode) +
                       " are too open; no one but its owner may read or write it (chmod 600 " +
@@ -50,8 +51,8 @@ Password readOpenFile(int fd, const std::string& path) {
 } // namespace
 
 Password passwordFromFile(const std::string& path) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return failed(path + ": " + std::strerror(errno));
+    int fd = -1;
+    if (std::string error = openRegularFile(path, fd); !error.empty()) return failed(error);
     Password result = readOpenFile(fd, path);
     close(fd);
     return result;

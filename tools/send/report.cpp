@@ -5,11 +5,17 @@
 namespace pakpost::send {
 namespace {
 
-std::string numberList(std::size_t from, std::size_t to) {
+// "3, 4, 7": the numbers from `first` on.
+std::string numberList(const std::vector<std::size_t>& numbers, std::size_t first) {
     std::string text;
-    for (std::size_t n = from; n <= to; ++n)
-        text += (n > from ? ", " : "") + std::to_string(n);
+    for (std::size_t i = first; i < numbers.size(); ++i)
+        text += (i > first ? ", " : "") + std::to_string(numbers[i]);
     return text;
+}
+
+std::string storedList(const std::vector<std::size_t>& numbers, std::size_t stored) {
+    if (stored == 0) return "Stored: none.";
+    return "Stored: " + numberList({numbers.begin(), numbers.begin() + long(stored)}, 0) + ".";
 }
 
 } // namespace
@@ -36,24 +42,39 @@ std::string messageLine(std::size_t number, std::size_t count, const Outcome& ou
            ": " + (outcome.stored ? "stored, " : "not stored: ") + shown(outcome.words);
 }
 
-std::vector<std::string> summaryLines(const std::vector<Outcome>& outcomes, std::size_t count) {
+std::string counted(std::size_t count, std::string_view thing) {
+    return std::to_string(count) + " " + std::string(thing) + (count == 1 ? "" : "s");
+}
+
+std::vector<std::string> summaryLines(const std::vector<Outcome>& outcomes,
+                                      const std::vector<std::size_t>& numbers, std::size_t count,
+                                      std::string_view failure) {
     std::size_t stored = 0;
     while (stored < outcomes.size() && outcomes[stored].stored)
         ++stored;
-    if (stored == count) return {"All " + std::to_string(count) + " messages stored."};
+    const std::string lost(failure);
     std::vector<std::string> lines;
-    if (stored >= outcomes.size()) {
-        lines.push_back("Stopped before message " + std::to_string(stored + 1) + " of " +
-                        std::to_string(count) + ".");
-        lines.push_back(stored == 0 ? "Stored: none." : "Stored: " + numberList(1, stored) + ".");
-        lines.push_back("Not sent: " + numberList(stored + 1, count) + ".");
+    if (stored == numbers.size()) {
+        lines.push_back(stored == count
+                            ? "All " + counted(count, "message") + " stored."
+                            : counted(stored, "message") + " stored; the BBS has the other " +
+                                  std::to_string(count - stored) + " as well.");
+        if (!lost.empty()) lines.push_back("Then the connection was lost: " + lost + ".");
         return lines;
     }
-    lines.push_back("Stopped at message " + std::to_string(stored + 1) + " of " +
-                    std::to_string(count) + " (" + shown(outcomes[stored].subject) +
-                    "): " + shown(outcomes[stored].words));
-    lines.push_back(stored == 0 ? "Stored: none." : "Stored: " + numberList(1, stored) + ".");
-    if (stored + 2 <= count) lines.push_back("Not sent: " + numberList(stored + 2, count) + ".");
+    const std::string ofCount = std::to_string(numbers[stored]) + " of " + std::to_string(count);
+    std::size_t notSent = stored;
+    if (stored >= outcomes.size()) {
+        lines.push_back("Stopped before message " + ofCount + (lost.empty() ? "" : ": " + lost) +
+                        ".");
+    } else {
+        lines.push_back("Stopped at message " + ofCount + " (" + shown(outcomes[stored].subject) +
+                        "): " + shown(outcomes[stored].words));
+        ++notSent;
+    }
+    lines.push_back(storedList(numbers, stored));
+    if (notSent < numbers.size())
+        lines.push_back("Not sent: " + numberList(numbers, notSent) + ".");
     return lines;
 }
 

@@ -26,8 +26,15 @@ struct Outcome {
 // "2/5 FILE.ZIP 2/5 4 Kb: stored, BID 102_N0BBS" or "3/5 ...: refused: *** Error : ..."
 std::string messageLine(std::size_t number, std::size_t count, const Outcome& outcome);
 
+// "22 messages", "1 message"
+std::string counted(std::size_t count, std::string_view thing);
+
 // The closing lines: how many were stored, and for a stop which message stopped it, which
-// were stored before it and which were never sent.
-std::vector<std::string> summaryLines(const std::vector<Outcome>& outcomes, std::size_t count);
+// were stored before it and which were never sent. `numbers` are the messages sent, by
+// their number in the file of `count`; `failure` is a connection lost after the last
+// message the BBS stored.
+std::vector<std::string> summaryLines(const std::vector<Outcome>& outcomes,
+                                      const std::vector<std::size_t>& numbers, std::size_t count,
+                                      std::string_view failure = {});
 
 } // namespace pakpost::send

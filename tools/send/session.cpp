@@ -99,7 +99,9 @@ bool sendMessage(Run& run, const Message& m, std::size_t number, Outcome& outcom
         }
     }
     if (!sendBody(run, m, number, outcome)) return false;
-    if (!run.send(m.endLine, outcome.words) || !run.wait(Stage::afterEnd, a)) return false;
+    if (!run.send(m.endLine, outcome.words)) return false;
+    // An acknowledgement counts even when the connection fails right after it.
+    run.wait(Stage::afterEnd, a);
     run.bytesSent += m.endLine.size() + 2;
     atPrompt = a.atPrompt;
     outcome.words = run.words(a.words);
@@ -135,14 +137,14 @@ VisitResult visitBbs(const Visit& visit, const std::vector<Message>& messages,
         const bool stored = sendMessage(run, messages[i], i + 1, outcome, atPrompt);
         if (!stored && outcome.words.empty()) outcome.words = run.result.failure;
         run.result.outcomes.push_back(outcome);
-        if (watcher.outcome) watcher.outcome(i + 1, outcome);
+        const bool goOn = !watcher.outcome || watcher.outcome(i + 1, outcome);
         if (!stored) {
             if (run.result.status == allStored)
                 run.result.status = messageRefused;
             else
                 atPrompt = false;
-            break;
         }
+        if (!stored || !goOn) break;
     }
     if (run.result.status != noConnection && run.mayLogOut) logOut(run, atPrompt);
     closeLink(run.link);

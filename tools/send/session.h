@@ -30,10 +30,11 @@ struct VisitResult {
 };
 
 // Called with the number of the message being sent (from 1) and the upload's bytes
-// sent so far; and once per message when its outcome is known.
+// sent so far; and once per message when its outcome is known, before anything more is
+// sent. When `outcome` gives false no further message is sent.
 struct VisitWatcher {
     std::function<void(std::size_t message, std::size_t bytesSent)> progress;
-    std::function<void(std::size_t message, const Outcome&)> outcome;
+    std::function<bool(std::size_t message, const Outcome&)> outcome;
 };
 
 VisitResult visitBbs(const Visit& visit, const std::vector<Message>& messages,

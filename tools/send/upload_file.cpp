@@ -1,5 +1,6 @@
 #include "upload_file.h"
 
+#include "job/bbs_lines.h"
 #include "platform/ascii.h"
 
 namespace pakpost::send {
@@ -65,9 +66,27 @@ bool sameCall(std::string_view a, std::string_view b) {
     return platform::asciiUpper(a) == platform::asciiUpper(b);
 }
 
-bool isEndLine(std::string_view line) {
-    return line.size() >= 3 && line[0] == '/' && platform::asciiUpper(line[1]) == 'E' &&
-           platform::asciiUpper(line[2]) == 'X';
+// The message's own end: /EX alone, in any letter case. A longer line that begins with
+// /EX would end the message too, but it cannot be told from a text line that happens to.
+bool isEndLine(std::string_view line) { return platform::asciiUpper(line) == partEndLine; }
+
+// The BBS reads a line in pieces of 300 bytes, the rest of a longer one as a new line; a
+// PAKPOST line is never longer than this.
+constexpr std::size_t longestLine = 255;
+
+std::string tooLong(std::size_t length) {
+    return "the line is " + std::to_string(length) + " bytes long, more than the " +
+           std::to_string(longestLine) +
+           " a message line may have (the BBS would take the rest as a line of its own)";
+}
+
+// For a subject or text line at which the BBS would stop taking the message in.
+std::string breaksMessage(std::string_view line, std::string_view effect) {
+    return "the line begins with " + std::string(line.substr(0, 3)) + ": the BBS " +
+           std::string(effect) +
+           " there and take the lines after it as commands. PAKPOST writes such a line "
+           "with a blank in front; in a file from elsewhere put one blank at the start of the "
+           "line (a 7PLUS decoder repairs a code line with one extra character)";
 }
 
 bool blank(std::string_view text) { return words(text).empty(); }
@@ -82,6 +101,7 @@ struct Reader {
     UploadCheck& check;
 
     bool atEnd() const { return next >= lines.size(); }
+    bool atEndLine() const { return isEndLine(lines[next]); }
     int lineNumber() const { return int(next) + 1; }
     bool fail(int line, std::string reason) {
         check.errorLine = line;
@@ -93,8 +113,17 @@ struct Reader {
         if (startsWithByte255(lines[next]))
             return fail(lineNumber(), "line begins with byte 255, whose next two bytes the "
                                       "BBS drops");
+        if (lines[next].size() > longestLine)
+            return fail(lineNumber(), tooLong(lines[next].size()));
         line = lines[next++];
         return true;
+    }
+    // The next line of the message's subject or text, which the BBS must store as text.
+    bool takeText(std::string& line) {
+        const int number = lineNumber();
+        if (!take(line)) return false;
+        const std::string_view effect = messageBreak(line);
+        return effect.empty() || fail(number, breaksMessage(line, effect));
     }
 };
 
@@ -110,20 +139,19 @@ bool readMessage(Reader& in, std::string& loginCall) {
                                         ", but the login call is " + loginCall);
     if (in.atEnd()) return in.fail(in.lineNumber(), "the message ends before its subject line");
     const int subjectLine = in.lineNumber();
-    if (!in.take(m.subject)) return false;
+    if (!in.takeText(m.subject)) return false;
     if (blank(m.subject))
         return in.fail(subjectLine, "empty subject: the BBS would cancel the message and take "
                                     "its text as commands");
-    if (isEndLine(m.subject)) return in.fail(subjectLine, "the subject line is an /EX line");
     for (;;) {
         if (in.atEnd())
             return in.fail(m.firstLine, "the message has no /EX line before the end of the file");
         std::string line;
-        if (!in.take(line)) return false;
-        if (isEndLine(line)) {
-            m.endLine = line;
+        if (in.atEndLine()) {
+            in.take(m.endLine);
             break;
         }
+        if (!in.takeText(line)) return false;
         m.body.push_back(std::move(line));
     }
     in.check.messages.push_back(std::move(m));
