@@ -106,7 +106,9 @@ struct RoundTrip {
         const ProgramRun sent = runProgramIn(
             job.start, buildPath("pakpost-send"),
             {"--timeout", "20", "--port", std::to_string(bbs.port), "127.0.0.1", "PAKPOST.OUT"},
-            {"PAKPOST_BBS_PASSWORD=secret"});
+            // Its record of what the BBS took stays with the job, not in the user's home.
+            {"PAKPOST_BBS_PASSWORD=secret", "XDG_STATE_HOME=" + job.root.str(),
+             "PAKPOST_SEND_RECORD="});
         ASSERT_EQ(sent.exitCode, 0) << sent.output;
 
         Reader reader(bbs.port);
