@@ -144,6 +144,15 @@ TEST(Decoder, ALongNameThatIsNoPlainFileNameGivesTheHeaderName) {
     }
 }
 
+// The name line of a file named "ex..." or "ab..." went on air with a blank in front.
+TEST(Decoder, ANameLineSentWithALeadingBlankKeepsTheLongName) {
+    EncodedSet set("src.bin", 5000, {"-sb", "2000"});
+    std::vector<std::string> text = lines(set.part("src.p01"));
+    text[1] = " " + nameLine("Example Antenna.zip");
+    writeLines(set.part("src.p01"), text);
+    expectDecoded(set, runEncoder(set.work.path, {"src"}), "Example Antenna.zip");
+}
+
 TEST(Decoder, ReplacesALinkAtTheDecodedNameNotWhatItPointsTo) {
     EncodedSet set("src.bin", 5000, {"-sb", "2000"});
     TempDir home;

@@ -100,7 +100,11 @@ StartResult readStart(LineReader& reader) {
 
 std::optional<std::string> readNameLine(LineReader& reader) {
     std::string_view line;
-    if (!reader.next(line) || !headerCheckRight(line)) return std::nullopt;
+    if (!reader.next(line)) return std::nullopt;
+    // A name line that begins "/EX" or "/AB" goes on air with one blank in front, so that
+    // the BBS keeps it as text; without that blank it is the line the encoder wrote.
+    if (!headerCheckRight(line) && line.starts_with(' ')) line.remove_prefix(1);
+    if (!headerCheckRight(line)) return std::nullopt;
     const std::size_t first = line.find('/');
     if (first == std::string_view::npos) return std::string();
     const std::size_t end = line.find('/', first + 1);
