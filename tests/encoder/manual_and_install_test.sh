@@ -14,6 +14,10 @@ for option in $("$program" --help | grep -oE '^  -[a-z#]+'); do
     grep -qE -- "^ +$option( |,|$)" <<< "$text" || fail "$option is in --help but not in the page"
 done
 
+for switch in --version -V; do
+    [ "$("$program" $switch)" = "7plus (PAKPOST) 2.35" ] || fail "7plus $switch"
+done
+
 prefix=$scratch/prefix
 cmake --install "$build_dir" --prefix "$prefix" > "$scratch/install.log" || {
     cat "$scratch/install.log"; fail "cmake --install"; }

@@ -39,6 +39,10 @@ int runCommand(const Options& options) {
         printUsage();
         return exitOk;
     }
+    if (options.version) {
+        std::printf("7plus (PAKPOST) 2.35\n");
+        return exitOk;
+    }
     if (options.extract) return runExtract(options);
     if (options.join) return runJoin(options);
     if (options.files.empty() || options.files.front().empty()) return runEncoder(options);
@@ -85,6 +89,8 @@ void printUsage() {
         "  -j         join error reports\n"
         "  -x [TEXT]  extract from a capture\n"
         "  -y         accepted and ignored (nothing is ever asked)\n"
+        "  --help, -h       this usage\n"
+        "  --version, -V    the name and version\n"
         "\n"
         "Exit status: 0 done; 1 failed; 2 a file missing; 3 no start line; 4 wrong part;\n"
         "5 bad header; 7 bad CRC of an error report or correction; 8 over 255 parts;\n"

@@ -31,6 +31,7 @@ bool setFlag(std::string_view arg, Options& options) {
         {"-p", &Options::carriageReturns}, {"-sysop", &Options::sysop},
         {"-#", &Options::listFile},        {"-j", &Options::join},
         {"--help", &Options::help},        {"-h", &Options::help},
+        {"--version", &Options::version},  {"-V", &Options::version},
     };
     for (const Flag& flag : flags)
         if (arg == flag.name) {

@@ -25,7 +25,8 @@ struct Options {
     bool join = false;                     // -j
     bool extract = false;                  // -x
     std::optional<std::string> extractText;
-    bool help = false; // --help
+    bool help = false;    // --help
+    bool version = false; // --version
 };
 
 struct OptionsResult {
