@@ -73,7 +73,7 @@ run: programs
 # in build-fuzz/corpus/<target>/; a crashing input is written to build-fuzz/.
 FUZZ_BUILD   := build-fuzz
 FUZZ_TIME    ?= 20
-FUZZ_TARGETS := key_decoder dos_names dos_paths config_lines
+FUZZ_TARGETS := key_decoder dos_names dos_paths config_lines decoder_lines extractor
 fuzz:
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPAKPOST_FUZZ=ON
 	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
@@ -88,6 +88,7 @@ fuzz:
 BENCHES := bench/job/upload_assembly_bench bench/e2e/batch_job_bench \
            bench/swapexec/swapexec_bench bench/selector/selector_bench \
            bench/encoder/encoder_bench bench/encoder/encoder_process_bench \
+           bench/encoder/decoder_process_bench \
            bench/platform/platform_drawing_bench \
            bench/screen/screen_bench
 bench: test-packages

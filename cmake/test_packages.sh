@@ -7,11 +7,12 @@
 #   tmux       the tests in a real terminal    fbb        a real BBS for pakpost-send's tests
 #   groff      the manual pages' check         lintian    the package's check
 #   dpkg-dev   the package's dependencies (dpkg-shlibdeps)   file  what CPack packs
-packages="libgtest-dev libgmock-dev libbenchmark-dev tmux fbb groff lintian dpkg-dev file"
+#   locales    the locale sources from which a test makes a Latin-1 locale of its own
+packages="libgtest-dev libgmock-dev libbenchmark-dev tmux fbb groff lintian dpkg-dev file locales"
 
 if ! command -v dpkg-query > /dev/null 2>&1; then
     echo "make test needs: GoogleTest with GoogleMock, Google Benchmark, tmux, FBB (xfbbd)," \
-         "groff, lintian, dpkg-dev and file"
+         "groff, lintian, dpkg-dev, file and locales"
     exit 0
 fi
 

@@ -3,18 +3,15 @@
 // as a shared library. Each run is a child process; its figures come from wait4.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <random>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
+#include "child_run.h"
 #include "median.h"
 
 namespace {
@@ -54,32 +51,6 @@ void writeSource(const fs::path& path) {
     std::fclose(out);
 }
 
-struct ChildRun {
-    bool ok = false;
-    double seconds = 0;
-    long peakKilobytes = 0;
-};
-
-ChildRun runChild(const char* program, const fs::path& source, const fs::path& outDir) {
-    const std::string sourceText = source.string();
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const int null = ::open("/dev/null", O_WRONLY);
-        if (null < 0 || ::dup2(null, 1) < 0 || ::chdir(outDir.c_str()) != 0) ::_exit(126);
-        ::execl(program, program, sourceText.c_str(), "-sb", partSize, static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    int status = 0;
-    struct rusage usage {};
-    ChildRun run;
-    if (pid < 0 || ::wait4(pid, &status, 0, &usage) != pid) return run;
-    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    run.peakKilobytes = usage.ru_maxrss;
-    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return run;
-}
-
 // Each iteration runs both binaries, in turns first, so a busy machine weighs on both alike;
 // the time the framework reports is the bundled one's.
 void BM_BundledBesideSharedRuntime(benchmark::State& state) {
@@ -90,7 +61,9 @@ void BM_BundledBesideSharedRuntime(benchmark::State& state) {
         for (int turn = 0; turn < 2; ++turn) {
             Variant& variant = variants[(turn == 0) == bundledFirst ? 0 : 1];
             fs::create_directory(outDir);
-            const ChildRun run = runChild(variant.path, workDir / "source.bin", outDir);
+            const ChildRun run =
+                runChild(variant.path, {(workDir / "source.bin").string(), "-sb", partSize},
+                         outDir.string());
             fs::remove_all(outDir);
             if (!run.ok) {
                 state.SkipWithError("the encoder failed");

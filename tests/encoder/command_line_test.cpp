@@ -130,14 +130,16 @@ TEST(CommandLine, SmallestPartSizesThatEncode) {
     }
 }
 
+// data.p01 and data.7pl name a set to decode; data.p02 is encoded, and its second part would
+// carry its very name.
 TEST(CommandLine, RefusesToOverwriteTheSourceWithAPart) {
     TempDir dir;
     const std::string bytes = randomBytes(5000, 9);
-    writeFile(dir.path / "data.p01", bytes);
-    const RunResult result = runEncoder(dir.path, {"data.p01", "-sb", "2000"});
+    writeFile(dir.path / "data.p02", bytes);
+    const RunResult result = runEncoder(dir.path, {"data.p02", "-sb", "2000"});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(fileNames(dir.path), std::vector<std::string>{"data.p01"});
-    EXPECT_EQ(readFile(dir.path / "data.p01"), bytes);
+    EXPECT_EQ(fileNames(dir.path), std::vector<std::string>{"data.p02"});
+    EXPECT_EQ(readFile(dir.path / "data.p02"), bytes);
 }
 
 } // namespace

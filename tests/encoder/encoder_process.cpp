@@ -1,6 +1,9 @@
 #include "encoder_process.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
@@ -93,14 +96,18 @@ void writeFile(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-void setSampleMtime(const fs::path& path) {
+std::time_t sampleTime() {
     std::tm when{};
     when.tm_year = 1995 - 1900;
     when.tm_mon = 3 - 1;
     when.tm_mday = 5;
     when.tm_hour = 14;
     when.tm_min = 7;
-    const timespec times[2] = {{::timegm(&when), 0}, {::timegm(&when), 0}};
+    return ::timegm(&when);
+}
+
+void setSampleMtime(const fs::path& path) {
+    const timespec times[2] = {{sampleTime(), 0}, {sampleTime(), 0}};
     ::utimensat(AT_FDCWD, path.c_str(), times, 0);
 }
 
@@ -118,6 +125,41 @@ std::string randomBytes(std::size_t size, unsigned seed) {
     for (char& c : bytes)
         c = static_cast<char>(generator() & 0xFF);
     return bytes;
+}
+
+namespace {
+
+void expectSameBytes(const fs::path& expected, const fs::path& actual) {
+    const std::string want = readFile(expected);
+    const std::string got = readFile(actual);
+    const auto diff = std::mismatch(want.begin(), want.end(), got.begin(), got.end());
+    if (diff.first == want.end() && diff.second == got.end()) return;
+    const auto at = diff.first - want.begin();
+    ADD_FAILURE() << actual.filename() << " differs at byte " << at << ", line "
+                  << std::count(want.begin(), want.begin() + at, '\n') + 1 << " (sizes "
+                  << want.size() << " and " << got.size() << ")";
+}
+
+} // namespace
+
+void expectSameFiles(const fs::path& expected, const fs::path& actual) {
+    ASSERT_EQ(fileNames(expected), fileNames(actual));
+    for (const std::string& name : fileNames(expected))
+        expectSameBytes(expected / name, actual / name);
+}
+
+std::string folderTestName(const std::string& folder) {
+    std::string name;
+    bool wordStarts = true;
+    for (char c : folder) {
+        if (c == '-') {
+            wordStarts = true;
+            continue;
+        }
+        name += wordStarts ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+        wordStarts = false;
+    }
+    return name;
 }
 
 } // namespace encoderTest

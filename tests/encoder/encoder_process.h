@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <sys/types.h>
@@ -40,6 +41,7 @@ std::string readFile(const fs::path& path);
 void writeFile(const fs::path& path, const std::string& bytes);
 
 // 1995-03-05 14:07:00 UTC, the time the expected parts were written with.
+std::time_t sampleTime();
 void setSampleMtime(const fs::path& path);
 
 // Names of everything in dir, sorted.
@@ -47,5 +49,12 @@ std::vector<std::string> fileNames(const fs::path& dir);
 
 // Bytes of a repeatable pseudo-random file.
 std::string randomBytes(std::size_t size, unsigned seed);
+
+// Every file of expected is in actual with the same bytes, and nothing else is; a
+// difference names the first byte and line that differ.
+void expectSameFiles(const fs::path& expected, const fs::path& actual);
+
+// A test name in the style of the others: the folder "five-parts" runs as FiveParts.
+std::string folderTestName(const std::string& folder);
 
 } // namespace encoderTest

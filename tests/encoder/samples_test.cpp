@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 
 #include "encoder_process.h"
 
@@ -19,24 +18,6 @@ std::vector<std::string> sampleFolders() {
             folders.push_back(entry.path().filename().string());
     std::sort(folders.begin(), folders.end());
     return folders;
-}
-
-// Reports the first differing byte, so a failure points at the line to look at.
-void expectSameBytes(const fs::path& expected, const fs::path& actual) {
-    const std::string want = readFile(expected);
-    const std::string got = readFile(actual);
-    const auto diff = std::mismatch(want.begin(), want.end(), got.begin(), got.end());
-    if (diff.first == want.end() && diff.second == got.end()) return;
-    const auto at = diff.first - want.begin();
-    ADD_FAILURE() << actual.filename() << " differs at byte " << at << ", line "
-                  << std::count(want.begin(), want.begin() + at, '\n') + 1 << " (sizes "
-                  << want.size() << " and " << got.size() << ")";
-}
-
-void expectSameFiles(const fs::path& expected, const fs::path& actual) {
-    ASSERT_EQ(fileNames(expected), fileNames(actual));
-    for (const std::string& name : fileNames(expected))
-        expectSameBytes(expected / name, actual / name);
 }
 
 // Lays out work/in/NAME and an empty work/out, the way the samples were recorded.
@@ -69,22 +50,8 @@ TEST_P(SampleTest, WritesTheExpectedPartsIntoTheCurrentDirectory) {
     EXPECT_EQ(fileNames(run.in), std::vector<std::string>{run.source});
 }
 
-// A test name in the style of the others: the folder "five-parts" runs as FiveParts.
-std::string testName(const ::testing::TestParamInfo<std::string>& info) {
-    std::string name;
-    bool wordStarts = true;
-    for (char c : info.param) {
-        if (c == '-') {
-            wordStarts = true;
-            continue;
-        }
-        name += wordStarts ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
-        wordStarts = false;
-    }
-    return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Samples, SampleTest, ::testing::ValuesIn(sampleFolders()), testName);
+INSTANTIATE_TEST_SUITE_P(Samples, SampleTest, ::testing::ValuesIn(sampleFolders()),
+                         [](const auto& info) { return folderTestName(info.param); });
 
 TEST(Samples, AreAllThere) { EXPECT_GE(sampleFolders().size(), 5u) << samplesDir; }
 

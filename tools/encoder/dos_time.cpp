@@ -29,4 +29,16 @@ std::uint32_t dosTimeOf(std::time_t when) {
     return dosTimeFromTm(local);
 }
 
+std::time_t timeFromDos(std::uint32_t packed) {
+    std::tm local{};
+    local.tm_year = static_cast<int>(packed >> 25) + firstYear - 1900;
+    local.tm_mon = static_cast<int>((packed >> 21) & 0xFu) - 1;
+    local.tm_mday = static_cast<int>((packed >> 16) & 0x1Fu);
+    local.tm_hour = static_cast<int>((packed >> 11) & 0x1Fu);
+    local.tm_min = static_cast<int>((packed >> 5) & 0x3Fu);
+    local.tm_sec = static_cast<int>(packed & 0x1Fu) * 2;
+    local.tm_isdst = -1;
+    return std::mktime(&local);
+}
+
 } // namespace pakpost::encoder

@@ -12,4 +12,7 @@ std::uint32_t dosTimeFromTm(const std::tm& local);
 // The local time of a file time in that form.
 std::uint32_t dosTimeOf(std::time_t when);
 
+// The file time of a packed local time; out-of-range fields roll over as mktime rolls them.
+std::time_t timeFromDos(std::uint32_t packed);
+
 } // namespace pakpost::encoder

@@ -138,20 +138,26 @@ void printDone(const std::vector<std::string>& written) {
 } // namespace
 
 int runEncoder(const Options& options) {
-    if (options.file.empty()) {
+    if (options.files.size() > 1) {
+        complain("more than one file given ('" + options.files[0] + "', '" + options.files[1] +
+                 "')");
+        return exitFailed;
+    }
+    const std::string file = options.files.empty() ? std::string() : options.files.front();
+    if (file.empty()) {
         // The encoder users have answers a missing name with 0 as well; callers already
         // look for the parts rather than trust the status here.
         complain("no file given. Usage: 7plus FILE [-y] [-t STRING] [-sb BYTES]");
         return exitOk;
     }
     SourceFile source;
-    if (const int status = openSource(options.file, source); status != exitOk) return status;
+    if (const int status = openSource(file, source); status != exitOk) return status;
 
     const PlanResult planned =
         planParts(static_cast<std::uint64_t>(source.info.st_size), options.partSize);
     if (const int status = reportPlanError(planned, options); status != exitOk) return status;
 
-    const JobFacts job = makeJobFacts(std::string(baseName(options.file)), planned.plan,
+    const JobFacts job = makeJobFacts(std::string(baseName(file)), planned.plan,
                                       dosTimeOf(source.info.st_mtime), options.terminator);
     if (partNamesRefused(job, source.info)) return exitFailed;
 

@@ -4,6 +4,7 @@
 
 #include "code_table.h"
 #include "crc.h"
+#include "line_check.h"
 
 namespace pakpost::encoder {
 namespace {
@@ -69,7 +70,31 @@ CodeChecks codeChecks(const char* code) {
             static_cast<std::uint16_t>(crcJump(crcJump32, backwardHead) ^ backwardTail)};
 }
 
+// The inverse of putGroup: eight values of four digits, least significant first, laid end to
+// end as one 248-bit number.
+const char* takeGroup(const char* code, std::uint8_t* group) {
+    std::uint64_t bits = 0;
+    unsigned held = 0;
+    std::uint8_t* next = group;
+    for (int slice = 0; slice < 8; ++slice, code += 4) {
+        std::uint64_t value = 0;
+        for (int i = 3; i >= 0; --i)
+            value = value * codeBase + digitOf(code[i]);
+        bits = (bits << valueBits) | (value & valueMask);
+        held += valueBits;
+        while (held >= 8) {
+            held -= 8;
+            *next++ = static_cast<std::uint8_t>(bits >> held);
+        }
+    }
+    return code;
+}
+
 } // namespace
+
+void decodeCodeLine(const char* code, std::span<std::uint8_t, lineBytes> bytes) {
+    takeGroup(takeGroup(code, bytes.data()), bytes.data() + groupBytes);
+}
 
 void encodeCodeLine(std::span<const std::uint8_t, lineBytes> bytes, unsigned lineNumber,
                     LineBuffer out) {

@@ -21,6 +21,9 @@ void encodeCodeLine(std::span<const std::uint8_t, lineBytes> bytes, unsigned lin
 // markerEnd, then its check characters.
 void encodeHeaderLine(std::string_view text, char markerEnd, LineBuffer out);
 
+// The 62 bytes a code line carries, from its 64 code characters (each a digit of the table).
+void decodeCodeLine(const char* code, std::span<std::uint8_t, lineBytes> bytes);
+
 // Fills characters 67 and 68 from the first 67, so a decoder can tell a damaged line from a
 // whole one whatever kind of line it is.
 void sealLine(LineBuffer line);

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace pakpost::encoder {
@@ -17,5 +18,15 @@ int createPartFile(const std::string& path);
 
 // Writes all of text to fd and closes it; false with errno set when either fails.
 bool writeAndClose(int fd, const std::string& text);
+
+// The whole of a regular file of at most limit bytes; nothing when it cannot be read, is no
+// regular file or is larger.
+std::optional<std::string> readSmallFile(const std::string& path, std::size_t limit);
+
+// Whether path names an existing entry (a symbolic link counts, even a dangling one).
+bool entryExists(const std::string& path);
+
+// Replaces the file with text, never through a symbolic link; false with errno set.
+bool writeWholeFile(const std::string& path, const std::string& text);
 
 } // namespace pakpost::encoder
