@@ -120,19 +120,19 @@ TEST_F(DirectoryScan, HiddenAndSystemFilesOnlyWithTheirBits) {
 }
 
 // A directory its owner may not write has no read-only bit (DOS never used one on a
-// directory), so it is listed; a hidden one is left out.
-TEST_F(DirectoryScan, DirectoriesWithFurtherBitsAreLeftOut) {
+// directory), so it is listed. A directory is never hidden either: the hidden and system
+// marks count only on a regular file of its owner alone, as the program makes its own.
+TEST_F(DirectoryScan, ALockedDirectoryIsListedAndNoDirectoryIsHidden) {
     d.directory("plain");
     d.directory("locked");
     d.directory("hidden");
     std::filesystem::permissions(d.dir / "locked", std::filesystem::perms::owner_write,
                                  std::filesystem::perm_options::remove);
     platform::setAttributes("D:\\HIDDEN", platform::attrHidden);
-    if (!(platform::getAttributes("D:\\HIDDEN").value & platform::attrHidden))
-        GTEST_SKIP() << "this file system keeps no user.DOSATTRIB";
+    EXPECT_FALSE(platform::getAttributes("D:\\HIDDEN").value & platform::attrHidden);
     selectorOptions().attrMask = 0x37;
     read("D:\\");
-    EXPECT_EQ(names(), (Names{"LOCKED", "PLAIN"}));
+    EXPECT_EQ(names(), (Names{"HIDDEN", "LOCKED", "PLAIN"}));
 }
 
 TEST_F(DirectoryScan, ReadOnlyFilesAreListedWithTheirLetter) {
