@@ -58,6 +58,16 @@ std::optional<int> codeLinesOf(std::string_view headerLine) {
     return value / 64;
 }
 
+// The header's last word, the encoder's mark, has a '*' for its fourth byte where the
+// first part names the file on a line of its own before its code lines.
+bool announcesNameLine(std::string_view headerLine) {
+    constexpr std::string_view version = "(7PLUS v2.2) ";
+    const std::size_t at = headerLine.find(version);
+    if (at == std::string_view::npos) return false;
+    const std::string_view mark = headerLine.substr(at + version.size());
+    return mark.size() > 3 && mark[3] == '*';
+}
+
 bool nextLine(platform::TextFile& part, std::string& line) {
     return !platform::textEof(part) && platform::textReadLine(part, line, 255) == DosError::none;
 }
@@ -121,16 +131,14 @@ bool restOfPartWhole(platform::TextFile& part, std::string_view headerLine,
     if (!codeLines) return false;
     std::string line;
     int lines = 0;
-    bool nameLine = header.number == 1;
+    bool nameLine = header.number == 1 && announcesNameLine(headerLine);
     for (;;) {
         if (!nextLine(part, line)) return false;
         if (line.starts_with(stopStart)) break;
-        // A first part names the file on a line of its own before its code lines.
-        if (nameLine && line.starts_with("/")) {
+        if (nameLine) {
             nameLine = false;
             continue;
         }
-        nameLine = false;
         ++lines;
     }
     if (lines != *codeLines || !nextLine(part, line) || line != messageTerminator) return false;

@@ -132,6 +132,8 @@ TEST_F(Assembly, EveryPartLineIsCopiedWithCrLf) {
         {"\n\n", "\r\n\r\n"},
         {"", ""},
         {"\xDB\xB0\x80\xFF\n", "\xDB\xB0\x80\xFF\r\n"},
+        // A first code line may begin with '/': only the header's mark announces a name line.
+        {"/x\ny\n", "/x\r\ny\r\n"},
         {std::string(300, 'x') + "\ny\n", std::string(255, 'x') + "\r\ny\r\n"},
     };
     for (const PartText& c : cases) {
