@@ -1,5 +1,6 @@
 #include "job/message_header.h"
 
+#include "job/bbs_lines.h"
 #include "job/subject.h"
 #include "job/upload_output.h"
 
@@ -28,8 +29,14 @@ void writeMessageHeader(platform::TextFile& upload, const JobSettings& settings,
                         std::string_view partFileName, std::string_view partNumber,
                         std::string_view partCount) {
     writeUploadLine(upload, sendLine(settings));
-    writeUploadLine(upload, expandSubject(settings, subjectTemplate(settings), partNumber,
-                                          partCount, partFileName));
+    const String255 subject =
+        expandSubject(settings, subjectTemplate(settings), partNumber, partCount, partFileName);
+    // A title the BBS would take as the message's end or its cancel goes with a blank in
+    // front, as such a code line does.
+    if (messageBreak(subject.view()).empty())
+        writeUploadLine(upload, subject.view());
+    else
+        writeUploadLine(upload, withLeadingBlank(subject.view(), String255::capacity));
     writeUploadLine(upload, signatureLine());
     writeUploadLine(upload, "");
 }

@@ -156,6 +156,8 @@ TEST_F(Assembly, SendLineAndSubjectFollowTheSettings) {
         {"", "MYCALL", "", "%N", "SB  @ HOMBBS < MYCALL", "FILE.ZIP"},
         {"USERS", "MYCALL", "typed %P", "%N", "SB USERS @ HOMBBS < MYCALL", "typed 1"},
         {"USERS", "MYCALL", "", "", "SB USERS @ HOMBBS < MYCALL", ""},
+        {"USERS", "MYCALL", "/EX %N", "%N", "SB USERS @ HOMBBS < MYCALL", " /EX FILE.ZIP"},
+        {"USERS", "MYCALL", "/ab", "%N", "SB USERS @ HOMBBS < MYCALL", " /ab"},
     };
     for (const Case& c : cases) {
         fs::remove(upload);
